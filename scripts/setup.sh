@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that the build, the two players and the tests need.
+# Idempotent: packages already present are left alone. Uses sudo only when not root.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ ccache pkg-config make
+  libfltk1.3-dev libx11-dev
+  libsdl2-dev libsndfile1-dev libfluidsynth-dev libcdio-dev libcdio-paranoia-dev
+  libgtest-dev
+  # what the players use at run time: fonts of the forms and a General MIDI SoundFont
+  fonts-liberation fonts-ocr-b fonts-dejavu-core timgm6mb-soundfont
+  # tests: a virtual display, input, screenshots, a real sound server, time and memory
+  xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

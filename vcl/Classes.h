@@ -1,0 +1,59 @@
+// The root of the component model: TObject, TComponent (owner of other components, named,
+// configured from a form description) and the values and events a form description carries.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SysUtils.h"
+
+class TObject {
+  public:
+    virtual ~TObject() = default;
+};
+
+// An event handler: the form's method bound to it, called with the object that raised the event.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// One property value as written in a form description.
+struct TValue {
+    enum class Kind { Integer, String, Ident, Set };
+    Kind kind = Kind::Integer;
+    long long integer = 0;
+    std::string text;               // String or Ident
+    std::vector<std::string> items; // Set members
+
+    int AsInteger() const;
+    const std::string& AsString() const;
+    const std::string& AsIdent() const;
+    bool AsBoolean() const;
+    bool Has(const std::string& member) const; // Set membership
+};
+
+class TComponent : public TObject {
+  public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    std::string Name;
+    TComponent* Owner() const { return owner_; }
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Components(int index) const { return components_.at(index); }
+    TComponent* FindComponent(const std::string& name) const;
+
+    // Form-description support. SetProperty throws EReadError for a property the class does not
+    // have; SetEvent returns false for an event it does not have. Loaded runs once every component
+    // of the form has its properties.
+    virtual void SetProperty(const std::string& name, const TValue& value);
+    virtual bool SetEvent(const std::string& name, TNotifyEvent handler);
+    virtual void Loaded() {}
+
+  private:
+    TComponent* owner_;
+    std::vector<TComponent*> components_; // owned; destroyed last-created first
+};

@@ -1,0 +1,38 @@
+// The one painter: every bevel, frame, text and picture of the class library is drawn here, from
+// the named colours of the old desktop scheme (ColorToRGB).
+#pragma once
+
+#include <string>
+
+#include "Graphics.h"
+
+class TGlyph;
+
+enum class TBevelStyle { Raised, Lowered };
+
+class TPainter {
+  public:
+    // originX/originY: the control's top-left corner in window coordinates; every call below
+    // takes coordinates relative to it.
+    TPainter(int originX, int originY) : ox_(originX), oy_(originY) {}
+
+    void FillRect(int x, int y, int w, int h, TColor color);
+    void Line(int x1, int y1, int x2, int y2, TColor color);
+    // A panel or bevel edge `width` pixels wide: highlight on the upper and left sides, shadow on
+    // the lower and right ones (swapped when lowered).
+    void Bevel(int x, int y, int w, int h, TBevelStyle style, int width);
+    // The thick dialog frame of a modal window (3 pixels).
+    void DialogFrame(int x, int y, int w, int h);
+    // A push button's face and edges, up or pressed.
+    void ButtonFrame(int x, int y, int w, int h, bool down);
+    // The dotted focus rectangle.
+    void FocusRect(int x, int y, int w, int h);
+    void Text(int x, int y, const std::string& text, const TFont& font, TColor color);
+    void Glyph(const TGlyph& glyph, int x, int y, bool enabled);
+
+    static int TextWidth(const std::string& text, const TFont& font);
+    static int TextHeight(const TFont& font);
+
+  private:
+    int ox_, oy_;
+};
