@@ -12,7 +12,7 @@ packages=(
   # what the players use at run time: fonts of the forms and a General MIDI SoundFont
   fonts-liberation fonts-ocr-b fonts-dejavu-core timgm6mb-soundfont
   # tests: a virtual display, input, screenshots, a real sound server, time and memory
-  xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils time
+  xvfb xauth xdotool x11-utils xclip imagemagick pulseaudio pulseaudio-utils time
 )
 
 missing=()

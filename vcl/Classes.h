@@ -52,6 +52,13 @@ class TComponent : public TObject {
     virtual void SetProperty(const std::string& name, const TValue& value);
     virtual bool SetEvent(const std::string& name, TNotifyEvent handler);
     virtual void Loaded() {}
+    // A form description nests `child` in this component's object: a control in its parent, a menu
+    // item in its menu. False when this component cannot hold it.
+    virtual bool AdoptChild(TComponent* /*child*/) { return false; }
+
+  protected:
+    // Destroys the owned components, last-created first.
+    void DestroyComponents();
 
   private:
     TComponent* owner_;

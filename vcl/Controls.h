@@ -120,15 +120,17 @@ class TWinControl : public TControl {
 
     void SetBounds(int left, int top, int width, int height) override;
     void SetProperty(const std::string& name, const TValue& value) override;
+    bool AdoptChild(TComponent* child) override;
     Fl_Group* Group() const;
 
     // A press on the empty client area of a window control stays with it.
     void MouseDown(TMouseButton, int, int) override {}
 
-  protected:
     // The client area's origin in the form window's coordinates (children are placed from it).
     virtual int ClientOriginX() const { return WindowX(); }
     virtual int ClientOriginY() const { return WindowY(); }
+
+  protected:
     void CreateGroup();
     void AdoptGroup(Fl_Group* group);
     friend class TControl;

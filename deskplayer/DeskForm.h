@@ -1,0 +1,75 @@
+// The desk player's window: a 640 x 90 strip with the source buttons, the transport row and the
+// black display, over one invisible media player.
+#pragma once
+
+#include "CaptionlessForm.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/MediaPlayer.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/Timer.h"
+
+// The cursor number under which the form registers its "SCOPE" cursor.
+constexpr TCursor crScope = 1;
+
+// Set once a disc has been opened; Exit then closes the player first.
+extern bool CDOpened;
+
+class TForm1 : public TCaptionlessForm {
+  public:
+    explicit TForm1(TComponent* AOwner);
+
+    TPanel* Panel1 = nullptr;
+    TSpeedButton* ExitButton = nullptr;
+    TBevel* Bevel1 = nullptr;
+    TBevel* Bevel2 = nullptr;
+    TLabel* Label1 = nullptr;
+    TSpeedButton* WavButton = nullptr;
+    TSpeedButton* MIDIButton = nullptr;
+    TSpeedButton* CDButton = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* Label6 = nullptr;
+    TPanel* Panel2 = nullptr;
+    TLabel* Time = nullptr;
+    TLabel* Trk = nullptr;
+    TLabel* TrkLength = nullptr;
+    TLabel* Trks = nullptr;
+    TLabel* CDLength = nullptr;
+    TLabel* Status = nullptr;
+    TProgressBar* ProgressBar1 = nullptr;
+    TBitBtn* EndButton = nullptr;
+    TBitBtn* PlayButton = nullptr;
+    TBitBtn* PauseButton = nullptr;
+    TBitBtn* EjectButton = nullptr;
+    TBitBtn* BackButton = nullptr;
+    TBitBtn* NextButton = nullptr;
+    TMediaPlayer* MediaPlayer1 = nullptr;
+    TTimer* Timer1 = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+    TTimer* Timer2 = nullptr;
+    TOpenDialog* OpenDialog2 = nullptr;
+
+    // Source chosen last: 0 none, 1 CD, 2 WAV, 3 MIDI.
+    int PlayMode = 0;
+    // The track number the display shows.
+    int ShownTrack = 0;
+
+    void FormShow(TObject* Sender);
+    void ExitButtonClick(TObject* Sender);
+    void PlayButtonClick(TObject* Sender);
+    void PauseButtonClick(TObject* Sender);
+    void EndButtonClick(TObject* Sender);
+    void NextButtonClick(TObject* Sender);
+    void BackButtonClick(TObject* Sender);
+    void EjectButtonClick(TObject* Sender);
+
+  private:
+    void PublishComponents();
+    void PublishHandlers();
+};
+
+extern TForm1* Form1;

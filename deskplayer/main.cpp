@@ -1,0 +1,5 @@
+// tonequill: the desk player.
+#include "DeskForm.h"
+#include "Startup.h"
+
+int main() { return RunApplication("tonequill98", Form1); }

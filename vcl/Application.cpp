@@ -1,0 +1,69 @@
+#include "Application.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include "Dialogs.h"
+#include "Forms.h"
+#include "Hints.h"
+#include "Windows.h"
+
+namespace {
+TApplication theApplication;
+}
+
+TApplication* const Application = &theApplication;
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+    // The GTK file chooser runs GTK's loop only: timers would stop while it is open.
+    Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
+    Fl::visual(FL_DOUBLE | FL_RGB);
+    InstallHintFilter();
+}
+
+void TApplication::Run() {
+    if (mainForm_) {
+        mainForm_->Show();
+        while (!terminated_ && Fl::first_window())
+            Fl::wait();
+    }
+    terminated_ = true;
+    while (ComponentCount() > 0)
+        delete Components(ComponentCount() - 1);
+    mainForm_ = nullptr;
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    while (Fl_Window* w = Fl::first_window())
+        w->hide();
+}
+
+void TApplication::ProcessMessages() { Fl::check(); }
+
+int TApplication::MessageBox(const std::string& text, const char* caption, unsigned flags) {
+    return ShowMessageBox(text, caption, flags);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    MessageBox(std::string(e.what()) + ".", Title.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::Guard(const std::function<void()>& code) {
+    try {
+        code();
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(Exception("Unknown exception"));
+    }
+}
+
+void TApplication::DispatchEvent(const TNotifyEvent& event, TObject* sender) {
+    if (event)
+        Guard([&] { event(sender); });
+}

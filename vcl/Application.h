@@ -1,0 +1,53 @@
+// TApplication: the program's title, its forms, the message loop, modal message boxes and the
+// exception display through which every event of the class library is dispatched.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "Classes.h"
+
+class TForm;
+
+class TApplication : public TComponent {
+  public:
+    TApplication();
+    ~TApplication() override;
+
+    std::string Title;
+
+    void Initialize();
+    // Creates a form owned by the application; the first one becomes the main form.
+    template <class TFormClass> void CreateForm(TFormClass*& reference) {
+        reference = nullptr;
+        auto* form = new TFormClass(this);
+        reference = form;
+        if (!mainForm_)
+            mainForm_ = form;
+    }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and dispatches events until Terminate; then destroys the forms.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Dispatches the events that are waiting, without blocking.
+    void ProcessMessages();
+
+    // A modal message box owned by the application: text, caption (nullptr: the system's default
+    // caption), MB_* flags. Returns IDOK.
+    int MessageBox(const std::string& text, const char* caption, unsigned flags);
+
+    // The exception display: the message followed by "." under the title, with the stop icon.
+    void ShowException(const std::exception& e);
+    // Runs code of an event; an exception it raises goes to the exception display.
+    void Guard(const std::function<void()>& code);
+    void DispatchEvent(const TNotifyEvent& event, TObject* sender);
+
+  private:
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication* const Application;

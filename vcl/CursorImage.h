@@ -1,0 +1,6 @@
+// A cursor loaded from the module's resources (what an HCURSOR points to).
+#pragma once
+
+#include "XpmImage.h"
+
+struct TCursorImage : TXpmImage {};

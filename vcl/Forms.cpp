@@ -1,0 +1,371 @@
+#include "Forms.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/x.H>
+#include <algorithm>
+
+#include "Application.h"
+#include "CursorImage.h"
+#include "Painter.h"
+#include "XpmImage.h"
+
+// The window behind a form: paints the form's surface and frame, and turns presses on the form's
+// own area into WM_NCHITTEST (dragging when the form answers HTCAPTION), keys into the focused
+// control's KeyDown, and the window manager's close request into WM_CLOSE.
+class FormWindow : public Fl_Double_Window {
+  public:
+    explicit FormWindow(TForm* form) : Fl_Double_Window(0, 0, 1, 1), form_(form) {
+        end();
+        resizable(nullptr);
+        callback(CloseRequested, form);
+    }
+    void draw() override {
+        form_->PaintFrame();
+        draw_children();
+    }
+    int handle(int event) override;
+
+  private:
+    static void CloseRequested(Fl_Widget*, void* data);
+    int HandlePush();
+    int HandleKey();
+    TForm* form_;
+    bool dragging_ = false;
+    int grabX_ = 0, grabY_ = 0;
+};
+
+void FormWindow::CloseRequested(Fl_Widget*, void* data) {
+    // Escape also lands here; it must not close the window.
+    if ((Fl::event() == FL_SHORTCUT || Fl::event() == FL_KEYBOARD) && Fl::event_key() == FL_Escape)
+        return;
+    auto* form = static_cast<TForm*>(data);
+    TMessage message{WM_CLOSE};
+    Application->Guard([&] { form->Dispatch(message); });
+}
+
+int FormWindow::handle(int event) {
+    switch (event) {
+    case FL_PUSH:
+        return Fl_Double_Window::handle(event) ? 1 : HandlePush();
+    case FL_DRAG:
+        if (dragging_)
+            position(Fl::event_x_root() - grabX_, Fl::event_y_root() - grabY_);
+        return dragging_ ? 1 : Fl_Double_Window::handle(event);
+    case FL_RELEASE:
+        dragging_ = false;
+        return Fl_Double_Window::handle(event);
+    case FL_ENTER:
+    case FL_MOVE:
+        Fl_Double_Window::handle(event);
+        form_->UpdateCursor(Fl::event_x(), Fl::event_y());
+        return 1;
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+        return 1;
+    case FL_KEYBOARD:
+    case FL_SHORTCUT:
+        return HandleKey() ? 1 : Fl_Double_Window::handle(event);
+    default:
+        return Fl_Double_Window::handle(event);
+    }
+}
+
+int FormWindow::HandlePush() {
+    if (Fl::event_button() == FL_RIGHT_MOUSE) {
+        if (form_->PopupMenu)
+            Application->Guard([&] { form_->PopupMenu->Popup(Fl::event_x_root(), Fl::event_y_root()); });
+        return 1;
+    }
+    const int x = Fl::event_x_root(), y = Fl::event_y_root();
+    TMessage message{WM_NCHITTEST, 0, static_cast<std::intptr_t>((x & 0xFFFF) | ((y & 0xFFFF) << 16))};
+    Application->Guard([&] { form_->Dispatch(message); });
+    dragging_ = message.Result == HTCAPTION;
+    grabX_ = x - this->x();
+    grabY_ = y - this->y();
+    return 1;
+}
+
+int FormWindow::HandleKey() {
+    const int key = Fl::event_key();
+    if (key == FL_Escape)
+        return 1;
+    if (key == FL_Tab) {
+        form_->SelectNext(!(Fl::event_state() & FL_SHIFT));
+        return 1;
+    }
+    const int vk = key == ' ' ? VK_SPACE : (key == FL_Enter || key == FL_KP_Enter) ? VK_RETURN : 0;
+    TWinControl* active = form_->ActiveControl();
+    if (!vk || !active || !active->CanFocus())
+        return 0;
+    bool handled = false;
+    Application->Guard([&] { handled = active->KeyDown(vk); });
+    return handled;
+}
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+    window_ = new FormWindow(this);
+    AdoptGroup(window_);
+    Color = clBtnFace;
+    Screen->AddForm(this);
+}
+
+TForm::~TForm() {
+    Screen->RemoveForm(this);
+    DestroyComponents();
+}
+
+void TForm::CreateWindowParams(TCreateParams& params) {
+    params.Caption = Caption;
+    params.X = Left();
+    params.Y = Top();
+    params.Width = clientWidth_;
+    params.Height = clientHeight_;
+    params.Style = WS_CLIPSIBLINGS;
+    switch (BorderStyle) {
+    case TFormBorderStyle::bsNone:
+        params.Style |= WS_POPUP;
+        break;
+    case TFormBorderStyle::bsDialog:
+        params.Style |= WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+        params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+        break;
+    case TFormBorderStyle::bsSizeable:
+    case TFormBorderStyle::bsSizeToolWin:
+        params.Style |= WS_CAPTION | WS_THICKFRAME;
+        break;
+    default:
+        params.Style |= WS_CAPTION;
+        break;
+    }
+    if (BorderIcons & 1)
+        params.Style |= WS_SYSMENU;
+}
+
+namespace {
+
+TFormBorderStyle BorderStyleFromName(const std::string& name) {
+    static const std::pair<const char*, TFormBorderStyle> styles[] = {
+        {"bsNone", TFormBorderStyle::bsNone},         {"bsSingle", TFormBorderStyle::bsSingle},
+        {"bsSizeable", TFormBorderStyle::bsSizeable}, {"bsDialog", TFormBorderStyle::bsDialog},
+        {"bsToolWindow", TFormBorderStyle::bsToolWindow}, {"bsSizeToolWin", TFormBorderStyle::bsSizeToolWin}};
+    for (const auto& [styleName, style] : styles)
+        if (name == styleName)
+            return style;
+    throw EReadError("Invalid property value");
+}
+
+// The frame drawn by the form itself when the window manager draws no title bar.
+int FrameWidthFor(const TCreateParams& params) {
+    if (params.ExStyle & WS_EX_DLGMODALFRAME)
+        return 3;
+    if (params.Style & WS_THICKFRAME)
+        return 4;
+    return (params.Style & WS_BORDER) ? 1 : 0;
+}
+
+// A window without decorations is skipped by task bars; the task-bar entry comes back by asking
+// the window manager to remove _NET_WM_STATE_SKIP_TASKBAR.
+void ShowInTaskBar(Fl_Window* window) {
+    Display* display = fl_display;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = fl_xid(window);
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 0; // remove
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False));
+    event.xclient.data.l[3] = 1;
+    XSendEvent(display, RootWindow(display, fl_screen), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+} // namespace
+
+void TForm::CreateHandle() {
+    TCreateParams params;
+    CreateWindowParams(params);
+    const bool captioned = (params.Style & WS_CAPTION) == WS_CAPTION;
+    frameWidth_ = captioned ? 0 : FrameWidthFor(params);
+    const int w = params.Width + 2 * frameWidth_, h = params.Height + 2 * frameWidth_;
+    window_->border(captioned);
+    window_->resize(params.X, params.Y, w, h);
+    window_->size_range(w, h, w, h);
+    const bool mainForm = Application->MainForm() == this;
+    window_->copy_label(mainForm && !Application->Title.empty() ? Application->Title.c_str()
+                                                                 : params.Caption.c_str());
+    window_->xclass(Application->Title.empty() ? "vcl" : Application->Title.c_str());
+    SetBounds(params.X, params.Y, w, h);
+}
+
+void TForm::Show() {
+    if (!shown_) {
+        Application->DispatchEvent(OnShow, this);
+        CreateHandle();
+        if (!IconResource.empty() && HasResource(IconResource, "XPM")) {
+            TXpmImage icon = LoadXpmResource(IconResource);
+            window_->icon(icon.image.get()); // copied by FLTK
+        }
+        if (!activeControl_)
+            SelectNext(true);
+    }
+    window_->show();
+    if (!shown_ && !window_->border())
+        ShowInTaskBar(window_);
+    shown_ = true;
+    ApplyCursor(Screen->Cursor() != crDefault ? Screen->Cursor() : Cursor);
+}
+
+bool TForm::Showing() const { return window_->shown(); }
+
+int TForm::ScreenLeft() const { return window_->x(); }
+int TForm::ScreenTop() const { return window_->y(); }
+
+void TForm::Close() {
+    if (Application->MainForm() == this)
+        Application->Terminate();
+    else
+        window_->hide();
+}
+
+void TForm::PaintFrame() {
+    TPainter painter(0, 0);
+    painter.FillRect(0, 0, window_->w(), window_->h(), Color);
+    if (frameWidth_ == 3)
+        painter.DialogFrame(0, 0, window_->w(), window_->h());
+    else if (frameWidth_ > 0)
+        painter.Bevel(0, 0, window_->w(), window_->h(), TBevelStyle::Raised, frameWidth_);
+}
+
+void TForm::Dispatch(TMessage& message) { DefaultHandler(message); }
+
+void TForm::DefaultHandler(TMessage& message) {
+    switch (message.Msg) {
+    case WM_NCHITTEST:
+        message.Result = HTCLIENT;
+        break;
+    case WM_CLOSE:
+        Close();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+    if (control == activeControl_)
+        return;
+    TWinControl* previous = activeControl_;
+    activeControl_ = control;
+    if (previous)
+        previous->FocusChanged();
+    if (control)
+        control->FocusChanged();
+}
+
+void TForm::SelectNext(bool forward) {
+    std::vector<TWinControl*> stops;
+    CollectTabStops(stops);
+    if (!forward)
+        std::reverse(stops.begin(), stops.end());
+    auto current = std::find(stops.begin(), stops.end(), activeControl_);
+    const std::size_t start = current == stops.end() ? 0 : (current - stops.begin()) + 1;
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        TWinControl* candidate = stops[(start + i) % stops.size()];
+        if (candidate->CanFocus()) {
+            SetActiveControl(candidate);
+            return;
+        }
+    }
+}
+
+TControl* TForm::ControlAtWindowPoint(int x, int y) {
+    TControl* found = nullptr;
+    TWinControl* container = this;
+    while (container) {
+        TControl* hit = container->ControlAtPos(x - container->ClientOriginX(), y - container->ClientOriginY());
+        if (!hit)
+            break;
+        found = hit;
+        container = dynamic_cast<TWinControl*>(hit);
+    }
+    return found;
+}
+
+void TForm::UpdateCursor(int windowX, int windowY) {
+    TCursor cursor = Screen->Cursor();
+    if (cursor == crDefault) {
+        TControl* control = ControlAtWindowPoint(windowX, windowY);
+        cursor = control ? control->Cursor : Cursor;
+    }
+    ApplyCursor(cursor);
+}
+
+void TForm::ApplyCursor(TCursor cursor) {
+    if (!window_->shown() || cursor == appliedCursor_)
+        return;
+    appliedCursor_ = cursor;
+    switch (cursor) {
+    case crDefault:
+    case crArrow:
+        window_->cursor(FL_CURSOR_DEFAULT);
+        return;
+    case crHourGlass:
+        window_->cursor(FL_CURSOR_WAIT);
+        return;
+    case crIBeam:
+        window_->cursor(FL_CURSOR_INSERT);
+        return;
+    case crCross:
+        window_->cursor(FL_CURSOR_CROSS);
+        return;
+    default:
+        break;
+    }
+    HCURSOR image = Screen->Cursors(cursor);
+    if (image && image->image)
+        window_->cursor(image->image.get(), image->hotX, image->hotY);
+    else
+        window_->cursor(FL_CURSOR_DEFAULT);
+}
+
+TNotifyEvent TForm::FindMethod(const std::string& name) const {
+    auto it = methods_.find(name);
+    if (it == methods_.end())
+        throw EReadError("Invalid property value: no method " + name);
+    return it->second;
+}
+
+void TForm::BindField(TComponent* component) {
+    auto it = fields_.find(component->Name);
+    if (it == fields_.end())
+        return;
+    it->second(component);
+    boundFields_.push_back(component->Name);
+}
+
+void TForm::SetProperty(const std::string& name, const TValue& value) {
+    if (name == "ClientWidth")
+        clientWidth_ = value.AsInteger();
+    else if (name == "ClientHeight")
+        clientHeight_ = value.AsInteger();
+    else if (name == "BorderStyle")
+        BorderStyle = BorderStyleFromName(value.AsIdent());
+    else if (name == "BorderIcons")
+        BorderIcons = (value.Has("biSystemMenu") ? 1 : 0) | (value.Has("biMinimize") ? 2 : 0) |
+                      (value.Has("biMaximize") ? 4 : 0);
+    else if (name == "Icon")
+        IconResource = value.AsString();
+    else if (name == "PixelsPerInch" || name == "TextHeight")
+        value.AsInteger(); // design-time measures: the layout is in pixels already
+    else
+        TWinControl::SetProperty(name, value);
+}
+
+bool TForm::SetEvent(const std::string& name, TNotifyEvent handler) {
+    if (name != "OnShow")
+        return TWinControl::SetEvent(name, std::move(handler));
+    OnShow = std::move(handler);
+    return true;
+}

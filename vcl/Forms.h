@@ -1,0 +1,126 @@
+// TForm: a top-level window read from its form description, and TScreen, the cursor registry.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <type_traits>
+
+#include "Controls.h"
+#include "Windows.h"
+
+class FormWindow;
+class TGlyph;
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+// The parameters the form's window is created with.
+struct TCreateParams {
+    std::string Caption;
+    std::uint32_t Style = 0;
+    std::uint32_t ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+class TForm : public TWinControl {
+  public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    TFormBorderStyle BorderStyle = TFormBorderStyle::bsSizeable;
+    std::uint32_t BorderIcons = 0; // 1 system menu, 2 minimise, 4 maximise
+    std::string IconResource;      // name of the icon picture among the resources
+    TNotifyEvent OnShow;
+
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    // The thickness of the frame drawn round the client area (0 before the window exists).
+    int FrameWidth() const { return frameWidth_; }
+
+    // Runs OnShow before the window first shows, then shows it.
+    void Show();
+    bool Showing() const;
+    // Closes the form; closing the main form ends the application.
+    void Close();
+    // Screen position of the window's top-left corner.
+    int ScreenLeft() const;
+    int ScreenTop() const;
+
+    TWinControl* ActiveControl() const { return activeControl_; }
+    void SetActiveControl(TWinControl* control);
+    void SelectNext(bool forward);
+
+    // Messages: Dispatch routes a message to its handler; the default handlers answer
+    // WM_NCHITTEST by position and close on WM_CLOSE.
+    virtual void Dispatch(TMessage& message);
+    // The form's cursor over a point of the window (Screen's cursor overrides it).
+    void UpdateCursor(int windowX, int windowY);
+
+    void SetProperty(const std::string& name, const TValue& value) override;
+    bool SetEvent(const std::string& name, TNotifyEvent handler) override;
+
+  protected:
+    // The hook on the parameters the window is created with.
+    virtual void CreateWindowParams(TCreateParams& params);
+    void DefaultHandler(TMessage& message);
+
+    // Reads the form description held as resource `resourceName` (type DFM): creates the
+    // components, sets their properties, binds events to the published methods and fields.
+    void ReadForm(const std::string& resourceName);
+    template <class TField> void PublishField(const std::string& name, TField*& field) {
+        fields_[name] = [&field, name](TComponent* component) {
+            field = dynamic_cast<TField*>(component);
+            if (!field)
+                throw EReadError("Field " + name + " has the wrong class");
+        };
+    }
+    template <class TFormClass> void PublishMethod(const std::string& name, void (TFormClass::*method)(TObject*)) {
+        methods_[name] = [this, method](TObject* sender) { (static_cast<TFormClass*>(this)->*method)(sender); };
+    }
+
+  public:
+    int ClientOriginX() const override { return frameWidth_; }
+    int ClientOriginY() const override { return frameWidth_; }
+
+  private:
+    friend class FormWindow;
+    friend class TScreen;
+    friend class TFormReader;
+    void CreateHandle();
+    void PaintFrame();
+    void ApplyCursor(TCursor cursor);
+    TControl* ControlAtWindowPoint(int x, int y);
+    void BindField(TComponent* component);
+    TNotifyEvent FindMethod(const std::string& name) const;
+
+    FormWindow* window_ = nullptr;
+    int clientWidth_ = 0, clientHeight_ = 0, frameWidth_ = 0;
+    bool shown_ = false;
+    TWinControl* activeControl_ = nullptr;
+    TCursor appliedCursor_ = crDefault;
+    std::map<std::string, std::function<void(TComponent*)>> fields_;
+    std::vector<std::string> boundFields_;
+    std::map<std::string, TNotifyEvent> methods_;
+};
+
+class TScreen {
+  public:
+    // The application-wide cursor: while it is not crDefault it overrides every form's and
+    // control's own cursor.
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor);
+    // Registered cursors; an unregistered number stands for the standard arrow.
+    HCURSOR Cursors(TCursor index) const;
+    void SetCursors(TCursor index, HCURSOR cursor);
+
+    void AddForm(TForm* form);
+    void RemoveForm(TForm* form);
+
+  private:
+    TCursor cursor_ = crDefault;
+    std::map<TCursor, HCURSOR> cursors_;
+    std::vector<TForm*> forms_;
+};
+
+extern TScreen* const Screen;

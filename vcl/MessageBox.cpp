@@ -1,0 +1,181 @@
+// The message box: icon, text, one OK button, in the old desktop's look.
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/fl_draw.H>
+#include <algorithm>
+
+#include "Dialogs.h"
+#include "Painter.h"
+#include "Windows.h"
+
+namespace {
+
+constexpr int kIconSize = 32, kMargin = 12, kButtonWidth = 75, kButtonHeight = 23;
+
+const char* IconName(unsigned flags) {
+    switch (flags & 0xF0) {
+    case MB_ICONSTOP:
+        return "stop";
+    case MB_ICONEXCLAMATION:
+        return "exclamation";
+    case MB_ICONINFORMATION:
+        return "information";
+    default:
+        return nullptr;
+    }
+}
+
+// The icon widget keeps its kind in its (hidden) label so that it can be told apart.
+class IconBox : public Fl_Box {
+  public:
+    IconBox(int x, int y, const char* kind) : Fl_Box(x, y, kIconSize, kIconSize, kind) {
+        labeltype(FL_NO_LABEL);
+    }
+    void draw() override {
+        const std::string kind = label();
+        if (kind == "stop")
+            DrawDisc(clRed, clWhite, "X");
+        else if (kind == "information")
+            DrawDisc(clBlue, clWhite, "i");
+        else
+            DrawWarning();
+    }
+
+  private:
+    void DrawDisc(TColor fill, TColor mark, const char* glyph) {
+        const TRGB f = ColorToRGB(fill), m = ColorToRGB(mark);
+        fl_color(0, 0, 0);
+        fl_pie(x(), y(), kIconSize, kIconSize, 0, 360);
+        fl_color(f.r, f.g, f.b);
+        fl_pie(x() + 1, y() + 1, kIconSize - 2, kIconSize - 2, 0, 360);
+        fl_color(m.r, m.g, m.b);
+        fl_font(FL_HELVETICA_BOLD, 20);
+        fl_draw(glyph, x(), y(), kIconSize, kIconSize, FL_ALIGN_CENTER);
+    }
+    void DrawWarning() {
+        const int cx = x() + kIconSize / 2, bottom = y() + kIconSize - 2;
+        fl_color(0, 0, 0);
+        fl_polygon(cx, y(), x(), bottom, x() + kIconSize, bottom);
+        fl_color(255, 255, 0);
+        fl_polygon(cx, y() + 3, x() + 3, bottom - 1, x() + kIconSize - 3, bottom - 1);
+        fl_color(0, 0, 0);
+        fl_font(FL_HELVETICA_BOLD, 18);
+        fl_draw("!", x(), y() + 6, kIconSize, kIconSize - 6, FL_ALIGN_CENTER);
+    }
+};
+
+class OkButton : public Fl_Widget {
+  public:
+    OkButton(int x, int y) : Fl_Widget(x, y, kButtonWidth, kButtonHeight, "OK") {}
+    void draw() override {
+        TPainter painter(x(), y());
+        painter.ButtonFrame(0, 0, w(), h(), down_);
+        painter.FocusRect(4, 4, w() - 8, h() - 8);
+        TFont font;
+        const int tw = TPainter::TextWidth("OK", font), th = TPainter::TextHeight(font);
+        painter.Text((w() - tw) / 2 + down_, (h() - th) / 2 + down_, "OK", font, clBtnText);
+    }
+    int handle(int event) override {
+        switch (event) {
+        case FL_PUSH:
+        case FL_DRAG:
+            SetDown(Fl::event_inside(this));
+            return 1;
+        case FL_RELEASE:
+            SetDown(false);
+            if (Fl::event_inside(this))
+                window()->hide();
+            return 1;
+        default:
+            return Fl_Widget::handle(event);
+        }
+    }
+
+  private:
+    void SetDown(bool down) {
+        if (down != down_) {
+            down_ = down;
+            redraw();
+        }
+    }
+    bool down_ = false;
+};
+
+class MessageBoxWindow : public Fl_Double_Window {
+  public:
+    MessageBoxWindow(int w, int h, const char* caption, std::string clip)
+        : Fl_Double_Window(w, h), clipboard_(std::move(clip)) {
+        copy_label(caption);
+        const TRGB face = ColorToRGB(clBtnFace);
+        color(fl_rgb_color(face.r, face.g, face.b));
+    }
+    int handle(int event) override {
+        if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+            const int key = Fl::event_key();
+            if (key == FL_Enter || key == FL_KP_Enter || key == ' ' || key == FL_Escape) {
+                hide();
+                return 1;
+            }
+            if ((Fl::event_state() & FL_CTRL) && key == 'c') {
+                Fl::copy(clipboard_.c_str(), static_cast<int>(clipboard_.size()), 1);
+                return 1;
+            }
+        }
+        return Fl_Double_Window::handle(event);
+    }
+
+  private:
+    std::string clipboard_;
+};
+
+// Text lines and their measures in the message-box font.
+struct TextBlock {
+    int width = 0, height = 0;
+};
+
+TextBlock Measure(const std::string& text, const TFont& font) {
+    int w = 0, h = 0;
+    fl_font(FL_HELVETICA, font.PixelSize());
+    fl_measure(text.c_str(), w, h, 0);
+    return {w, h};
+}
+
+} // namespace
+
+int ShowMessageBox(const std::string& text, const char* caption, unsigned flags) {
+    if (!caption)
+        caption = DefaultMessageBoxCaption;
+    fl_open_display();
+    const TFont font;
+    const TextBlock block = Measure(text, font);
+    const char* icon = IconName(flags);
+    const int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
+    const int bodyHeight = std::max(block.height, icon ? kIconSize : 0);
+    const int w = std::max(textLeft + block.width + kMargin, kButtonWidth + 2 * kMargin);
+    const int h = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
+
+    Fl_Window* previouslyActive = Fl::focus() ? Fl::focus()->window() : nullptr;
+    if (!previouslyActive && Fl::focus())
+        previouslyActive = Fl::focus()->as_window();
+    MessageBoxWindow box(w, h, caption, std::string("---------------------------\n") + caption +
+                                            "\n---------------------------\n" + text +
+                                            "\n---------------------------\nOK\n---------------------------\n");
+    if (icon)
+        new IconBox(kMargin, kMargin, icon);
+    auto* message = new Fl_Box(textLeft, kMargin + (bodyHeight - block.height) / 2, block.width, block.height);
+    message->copy_label(text.c_str());
+    message->labelfont(FL_HELVETICA);
+    message->labelsize(font.PixelSize());
+    message->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP);
+    new OkButton((w - kButtonWidth) / 2, h - kMargin - kButtonHeight);
+    box.end();
+    box.position((Fl::w() - w) / 2, (Fl::h() - h) / 2);
+    box.set_modal();
+    box.show();
+    while (box.shown())
+        Fl::wait();
+    if (previouslyActive && previouslyActive->shown())
+        previouslyActive->take_focus();
+    return IDOK;
+}

@@ -1,0 +1,86 @@
+#include <FL/Fl_Native_File_Chooser.H>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
+
+#include "Dialogs.h"
+
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    for (std::string part; std::getline(stream, part, separator);)
+        parts.push_back(part);
+    return parts;
+}
+
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    return first == std::string::npos ? "" : s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// "*.mid; *.rmi" -> "*.{mid,rmi}"; "*.*" -> "*" (which also shows files without an extension).
+std::string ChooserPattern(const std::string& masks) {
+    std::vector<std::string> extensions;
+    for (const std::string& mask : Split(masks, ';')) {
+        const std::string m = Trim(mask);
+        if (m == "*.*" || m == "*")
+            return "*";
+        extensions.push_back(m.rfind("*.", 0) == 0 ? m.substr(2) : m);
+    }
+    if (extensions.size() == 1)
+        return "*." + extensions.front();
+    std::string joined;
+    for (const std::string& e : extensions)
+        joined += (joined.empty() ? "" : ",") + e;
+    return "*.{" + joined + "}";
+}
+
+bool IsFile(const char* path) {
+    struct stat info {};
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
+
+std::string ChooserFilter(const std::string& filter) {
+    const std::vector<std::string> parts = Split(filter, '|');
+    std::string result;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+        result += (result.empty() ? "" : "\n") + parts[i] + "\t" + ChooserPattern(parts[i + 1]);
+    return result;
+}
+
+bool TOpenDialog::Execute() {
+    Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
+    chooser.title(Title.c_str());
+    chooser.filter(ChooserFilter(Filter).c_str());
+    chooser.filter_value(FilterIndex - 1);
+    if (!FileName.empty())
+        chooser.preset_file(FileName.c_str());
+    for (;;) {
+        if (chooser.show() != 0)
+            return false;
+        FilterIndex = chooser.filter_value() + 1;
+        if (!FileMustExist || IsFile(chooser.filename()))
+            break;
+    }
+    FileName = chooser.filename();
+    return true;
+}
+
+void TOpenDialog::SetProperty(const std::string& name, const TValue& value) {
+    if (name == "Title")
+        Title = value.AsString();
+    else if (name == "Filter")
+        Filter = value.AsString();
+    else if (name == "FilterIndex")
+        FilterIndex = value.AsInteger();
+    else if (name == "Options")
+        FileMustExist = value.Has("ofFileMustExist");
+    else
+        TComponent::SetProperty(name, value);
+}
