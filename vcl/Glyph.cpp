@@ -1,0 +1,82 @@
+#include "Glyph.h"
+
+#include <FL/Fl_RGB_Image.H>
+
+#include "Resources.h"
+#include "XpmPicture.h"
+
+namespace {
+
+using Rgba = std::vector<std::uint8_t>;
+
+void Put(Rgba& image, int width, int x, int y, TRGB color) {
+    std::uint8_t* p = &image[(std::size_t(y) * width + x) * 4];
+    p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = 255;
+}
+
+// Every pixel of the picture's own colours; the lower-left pixel's colour shows what is beneath.
+Rgba EnabledLook(const TXpmPicture& picture) {
+    Rgba image(std::size_t(picture.Width) * picture.Height * 4, 0);
+    const std::optional<TRGB> transparent = picture.At(0, picture.Height - 1);
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+            if (const auto& c = picture.At(x, y); c && c != transparent)
+                Put(image, picture.Width, x, y, *c);
+    return image;
+}
+
+bool Dark(const std::uint8_t* p) {
+    return p[3] && !(p[0] >= 192 && p[1] >= 192 && p[2] >= 192);
+}
+
+// The disabled look: each dark pixel becomes a shadow-grey pixel with a highlight pixel one down and
+// to the right beneath it, as if embossed; light pixels vanish.
+Rgba DisabledLook(const Rgba& enabled, int width, int height) {
+    Rgba image(enabled.size(), 0);
+    auto dark = [&](int x, int y) { return Dark(&enabled[(std::size_t(y) * width + x) * 4]); };
+    for (int y = 0; y + 1 < height; ++y)
+        for (int x = 0; x + 1 < width; ++x)
+            if (dark(x, y))
+                Put(image, width, x + 1, y + 1, ColorToRGB(clBtnHighlight));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (dark(x, y))
+                Put(image, width, x, y, ColorToRGB(clBtnShadow));
+    return image;
+}
+
+} // namespace
+
+struct TGlyph::Images {
+    Fl_RGB_Image enabled, disabled;
+    Images(const Rgba& e, const Rgba& d, int w, int h)
+        : enabled(e.data(), w, h, 4), disabled(d.data(), w, h, 4) {}
+};
+
+TGlyph::TGlyph(const TXpmPicture& picture)
+    : width_(picture.Width), height_(picture.Height), enabled_(EnabledLook(picture)),
+      disabled_(DisabledLook(enabled_, width_, height_)),
+      images_(std::make_unique<Images>(enabled_, disabled_, width_, height_)) {}
+
+TGlyph::~TGlyph() = default;
+
+std::shared_ptr<const TGlyph> TGlyph::FromXpm(const std::vector<std::string>& lines) {
+    return std::make_shared<const TGlyph>(ParseXpm(lines));
+}
+
+std::shared_ptr<const TGlyph> TGlyph::FromResource(const std::string& name) {
+    return FromXpm(XpmLines(FindResourceData(name, "XPM")));
+}
+
+std::optional<TRGB> TGlyph::Pixel(int x, int y, bool enabled) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return std::nullopt;
+    const std::uint8_t* p = &(enabled ? enabled_ : disabled_)[(std::size_t(y) * width_ + x) * 4];
+    if (p[3] == 0)
+        return std::nullopt;
+    return TRGB{p[0], p[1], p[2]};
+}
+
+void TGlyph::Draw(int windowX, int windowY, bool enabled) const {
+    (enabled ? images_->enabled : images_->disabled).draw(windowX, windowY);
+}
