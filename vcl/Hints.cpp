@@ -1,0 +1,60 @@
+#include "Hints.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Tooltip.H>
+
+#include "Application.h"
+#include "Controls.h"
+
+namespace {
+
+void (*fltkEnter)(Fl_Widget*) = nullptr;
+
+// The control among `owner`'s components (at any depth) whose widget is `widget`. Only pointers
+// are compared, so a widget that belongs to no control is never taken for one.
+TControl* FindControl(const TComponent& owner, const Fl_Widget* widget) {
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+        TComponent* component = owner.Components(i);
+        auto* control = dynamic_cast<TControl*>(component);
+        if (control && control->Widget() == widget)
+            return control;
+        if (TControl* found = FindControl(*component, widget))
+            return found;
+    }
+    return nullptr;
+}
+
+// The widget whose tooltip FLTK would show for `widget`: itself or its nearest parent with one.
+Fl_Widget* TooltipOwner(Fl_Widget* widget) {
+    while (widget && !widget->tooltip())
+        widget = widget->parent();
+    return widget;
+}
+
+void FilteredEnter(Fl_Widget* widget) {
+    Fl_Widget* owner = TooltipOwner(widget);
+    const TControl* control = owner ? FindControl(*Application, owner) : nullptr;
+    if (control && !control->HintVisible())
+        Fl_Tooltip::exit(nullptr);
+    else
+        fltkEnter(widget);
+}
+
+} // namespace
+
+void InstallHintFilter() {
+    if (fltkEnter)
+        return;
+    // FLTK installs its own tooltip entry when the first tooltip is set; do that first so that it
+    // cannot replace the wrapper later.
+    Fl_Group* building = Fl_Group::current();
+    Fl_Group::current(nullptr);
+    {
+        Fl_Box probe(0, 0, 0, 0);
+        probe.tooltip(nullptr);
+    }
+    Fl_Group::current(building);
+    fltkEnter = Fl_Tooltip::enter;
+    Fl_Tooltip::enter = FilteredEnter;
+}
