@@ -1,0 +1,83 @@
+#include "mci/AudioOutput.h"
+
+#include <cstring>
+
+namespace mci {
+
+namespace {
+
+// SDL's buffer in frames: the power of two nearest to 20 ms, so the position, which counts the
+// frames handed to SDL, runs at most about 20 ms ahead of what is heard.
+Uint16 bufferFrames(int rate) {
+    const int target = rate / 50;
+    int frames = 64;
+    while (frames < 8192 && frames * 3 / 2 < target)
+        frames *= 2;
+    return static_cast<Uint16>(frames);
+}
+
+SDL_AudioFormat sdlFormat(SampleType type) {
+    return type == SampleType::Int16 ? AUDIO_S16SYS : AUDIO_F32SYS;
+}
+
+} // namespace
+
+AudioOutput::~AudioOutput() {
+    stop();
+    if (subsystemHeld_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+MCIERROR AudioOutput::acquire(const AudioFormat& format) {
+    format_ = format;
+    if (!subsystemHeld_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return MCIERR_NO_AUDIO_OUTPUT;
+    subsystemHeld_ = true;
+    const SDL_AudioDeviceID probe = openDevice(nullptr);
+    if (probe == 0)
+        return MCIERR_NO_AUDIO_OUTPUT;
+    SDL_CloseAudioDevice(probe);
+    return 0;
+}
+
+MCIERROR AudioOutput::start(RingBuffer& ring) {
+    stop();
+    device_ = openDevice(&ring);
+    if (device_ == 0)
+        return MCIERR_NO_AUDIO_OUTPUT;
+    SDL_PauseAudioDevice(device_, 0);
+    return 0;
+}
+
+void AudioOutput::stop() {
+    if (device_ != 0)
+        SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    ring_ = nullptr;
+}
+
+SDL_AudioDeviceID AudioOutput::openDevice(RingBuffer* ring) {
+    ring_ = ring;
+    SDL_AudioSpec wanted{};
+    wanted.freq = format_.rate;
+    wanted.format = sdlFormat(format_.sampleType);
+    wanted.channels = static_cast<Uint8>(format_.channels);
+    wanted.samples = bufferFrames(format_.rate);
+    wanted.callback = &AudioOutput::fill;
+    wanted.userdata = this;
+    // No changes allowed: SDL converts our format to the hardware's when they differ.
+    return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+}
+
+// Runs on SDL's audio thread: copies whole frames from the ring and plays silence for the rest.
+void AudioOutput::fill(void* self, Uint8* stream, int length) {
+    auto* output = static_cast<AudioOutput*>(self);
+    auto* bytes = reinterpret_cast<std::byte*>(stream);
+    const std::size_t frameBytes = output->format_.bytesPerFrame();
+    const std::size_t wanted = static_cast<std::size_t>(length) / frameBytes * frameBytes;
+    const std::size_t copied = output->ring_ ? output->ring_->read(bytes, wanted) : 0;
+    std::memset(bytes + copied, 0, static_cast<std::size_t>(length) - copied);
+    output->framesPlayed_.fetch_add(copied / frameBytes);
+}
+
+} // namespace mci

@@ -1,0 +1,94 @@
+#include <bit>
+#include <optional>
+
+#include "mci/Commands.h"
+
+namespace mci {
+
+namespace {
+
+template <class Record> Record* recordAt(std::uintptr_t params) {
+    return reinterpret_cast<Record*>(params);
+}
+
+std::optional<std::uint32_t> valueIf(bool given, std::uint32_t value) {
+    return given ? std::optional<std::uint32_t>(value) : std::nullopt;
+}
+
+MCIERROR play(Device& device, std::uintptr_t flags, std::uintptr_t params) {
+    const auto* parms = recordAt<MCI_PLAY_PARMS>(params);
+    if (parms == nullptr && (flags & (MCI_FROM | MCI_TO)))
+        return MCIERR_MISSING_PARAMETER;
+    const auto from = valueIf(flags & MCI_FROM, parms ? parms->dwFrom : 0);
+    const auto to = valueIf(flags & MCI_TO, parms ? parms->dwTo : 0);
+    return device.play(from, to, (flags & MCI_WAIT) != 0);
+}
+
+MCIERROR seek(Device& device, std::uintptr_t flags, std::uintptr_t params) {
+    const int targets = std::popcount(flags & (MCI_SEEK_TO_START | MCI_SEEK_TO_END | MCI_TO));
+    if (targets > 1)
+        return MCIERR_FLAGS_NOT_COMPATIBLE;
+    if (flags & MCI_SEEK_TO_START)
+        return device.seek(SeekTarget::Start, 0);
+    if (flags & MCI_SEEK_TO_END)
+        return device.seek(SeekTarget::End, 0);
+    const auto* parms = recordAt<MCI_SEEK_PARMS>(params);
+    if (targets == 0 || parms == nullptr)
+        return MCIERR_MISSING_PARAMETER;
+    return device.seek(SeekTarget::Position, parms->dwTo);
+}
+
+MCIERROR set(Device& device, std::uintptr_t flags, std::uintptr_t params) {
+    if ((flags & MCI_SET_DOOR_OPEN) && (flags & MCI_SET_DOOR_CLOSED))
+        return MCIERR_FLAGS_NOT_COMPATIBLE;
+    const auto* parms = recordAt<MCI_SET_PARMS>(params);
+    if (flags & MCI_SET_TIME_FORMAT) {
+        if (parms == nullptr)
+            return MCIERR_MISSING_PARAMETER;
+        if (MCIERROR error = device.setTimeFormat(parms->dwTimeFormat))
+            return error;
+    }
+    if (flags & (MCI_SET_DOOR_OPEN | MCI_SET_DOOR_CLOSED))
+        return device.setDoor((flags & MCI_SET_DOOR_OPEN) != 0);
+    return (flags & MCI_SET_TIME_FORMAT) ? 0 : MCIERR_MISSING_PARAMETER;
+}
+
+MCIERROR status(Device& device, std::uintptr_t flags, std::uintptr_t params) {
+    auto* parms = recordAt<MCI_STATUS_PARMS>(params);
+    if (parms == nullptr || !(flags & MCI_STATUS_ITEM))
+        return MCIERR_MISSING_PARAMETER;
+    return device.status(parms->dwItem, valueIf(flags & MCI_TRACK, parms->dwTrack), parms->dwReturn);
+}
+
+MCIERROR capability(Device& device, std::uintptr_t flags, std::uintptr_t params) {
+    auto* parms = recordAt<MCI_GETDEVCAPS_PARMS>(params);
+    if (parms == nullptr || !(flags & MCI_GETDEVCAPS_ITEM))
+        return MCIERR_MISSING_PARAMETER;
+    return device.capability(parms->dwItem, parms->dwReturn);
+}
+
+} // namespace
+
+MCIERROR deviceCommand(Device& device, unsigned message, std::uintptr_t flags, std::uintptr_t params) {
+    switch (message) {
+    case MCI_PLAY:
+        return play(device, flags, params);
+    case MCI_PAUSE:
+        return device.pause();
+    case MCI_RESUME:
+        return device.resume();
+    case MCI_STOP:
+        return device.stop();
+    case MCI_SEEK:
+        return seek(device, flags, params);
+    case MCI_SET:
+        return set(device, flags, params);
+    case MCI_STATUS:
+        return status(device, flags, params);
+    case MCI_GETDEVCAPS:
+        return capability(device, flags, params);
+    }
+    return MCIERR_UNRECOGNIZED_COMMAND;
+}
+
+} // namespace mci

@@ -1,0 +1,53 @@
+#include "mci/DeviceTypes.h"
+
+#include <strings.h>
+
+#include "mci/WaveAudioDevice.h"
+
+namespace mci {
+
+namespace {
+
+const DeviceType deviceTypes[] = {
+    {"waveaudio", {".wav", nullptr}, &openWaveAudio},
+    {"sequencer", {".mid", ".rmi"}, nullptr},
+    {"CDAudio", {nullptr, nullptr}, nullptr},
+};
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string_view extensionOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return {};
+    return path.substr(dot);
+}
+
+bool playsExtension(const DeviceType& type, std::string_view extension) {
+    for (const char* known : type.extensions)
+        if (known != nullptr && sameText(known, extension))
+            return true;
+    return false;
+}
+
+} // namespace
+
+const DeviceType* deviceTypeNamed(std::string_view name) {
+    for (const DeviceType& type : deviceTypes)
+        if (sameText(type.name, name))
+            return &type;
+    return nullptr;
+}
+
+const DeviceType* deviceTypeForFile(std::string_view path) {
+    const std::string_view extension = extensionOf(path);
+    for (const DeviceType& type : deviceTypes)
+        if (!extension.empty() && playsExtension(type, extension))
+            return &type;
+    return nullptr;
+}
+
+} // namespace mci

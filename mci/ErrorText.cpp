@@ -1,0 +1,55 @@
+// The text of each error code, as shown to the user.
+#include "mci/mci.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct ErrorText {
+    MCIERROR code;
+    const char* text;
+};
+
+constexpr ErrorText errorTexts[] = {
+    {0, "The command was carried out."},
+    {MCIERR_INVALID_DEVICE_ID, "The device identifier does not name an open device."},
+    {MCIERR_UNRECOGNIZED_COMMAND, "The command is not one the media control interface knows."},
+    {MCIERR_UNSUPPORTED_FLAG, "A flag given is not valid for this command."},
+    {MCIERR_FLAGS_NOT_COMPATIBLE, "The flags given cannot be used together."},
+    {MCIERR_MISSING_PARAMETER, "A parameter the command needs is missing."},
+    {MCIERR_INVALID_DEVICE_NAME, "The device type is not known."},
+    {MCIERR_EXTENSION_NOT_FOUND, "No device plays files with this file name extension."},
+    {MCIERR_DEVICE_NOT_INSTALLED, "The device type is known but its driver is not available yet."},
+    {MCIERR_FILE_NOT_FOUND, "The file cannot be found."},
+    {MCIERR_FILE_NOT_READABLE, "The name is not a file that can be read (a folder, or no permission)."},
+    {MCIERR_INVALID_FILE, "The file is not a valid audio file of a kind this device plays."},
+    {MCIERR_NO_AUDIO_OUTPUT, "No audio output is available."},
+    {MCIERR_DEVICE_OPEN, "The device is already open; both opens must be shareable to share it."},
+    {MCIERR_TOO_MANY_DEVICES, "Too many devices are open."},
+    {MCIERR_UNSUPPORTED_FUNCTION, "The device cannot carry out this command."},
+    {MCIERR_UNSUPPORTED_ITEM, "The device does not know the item asked for."},
+    {MCIERR_BAD_TIME_FORMAT, "The time format is not one this device supports."},
+    {MCIERR_OUTOFRANGE, "The position or track given is out of range."},
+    {MCIERR_HARDWARE, "The device or the medium failed while being read."},
+};
+
+const char* findText(MCIERROR code) {
+    for (const ErrorText& entry : errorTexts)
+        if (entry.code == code)
+            return entry.text;
+    return nullptr;
+}
+
+} // namespace
+
+bool mciGetErrorStringA(MCIERROR code, char* buffer, unsigned size) {
+    const char* text = findText(code);
+    if (buffer == nullptr || size == 0)
+        return text != nullptr;
+    const std::size_t length = text ? std::min<std::size_t>(std::strlen(text), size - 1) : 0;
+    if (text)
+        std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    return text != nullptr;
+}

@@ -1,0 +1,125 @@
+#include "mci/SingleTrackDevice.h"
+
+namespace mci {
+
+SingleTrackDevice::SingleTrackDevice(std::unique_ptr<Source> source) : stream_(std::move(source)) {}
+
+MCIERROR SingleTrackDevice::play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to,
+                                 bool wait) {
+    const std::uint32_t length = lengthMilliseconds();
+    if ((from && *from > length) || (to && *to > length))
+        return MCIERR_OUTOFRANGE;
+    const std::uint64_t start = from ? toFrame(*from) : stream_.position();
+    const std::uint64_t end = to ? toFrame(*to) : stream_.length();
+    if (end < start)
+        return MCIERR_OUTOFRANGE;
+    if (from)
+        stream_.seek(start);
+    paused_ = false;
+    runEnd_ = end;
+    const MCIERROR error = stream_.play(end);
+    if (error == 0 && wait)
+        stream_.waitUntilHalted();
+    return error;
+}
+
+MCIERROR SingleTrackDevice::pause() {
+    if (!stream_.playing())
+        return 0;
+    stream_.halt();
+    paused_ = true;
+    return 0;
+}
+
+MCIERROR SingleTrackDevice::resume() {
+    if (!paused_)
+        return 0;
+    paused_ = false;
+    return stream_.play(runEnd_);
+}
+
+MCIERROR SingleTrackDevice::stop() {
+    stream_.halt();
+    paused_ = false;
+    return 0;
+}
+
+MCIERROR SingleTrackDevice::seek(SeekTarget target, std::uint32_t to) {
+    if (target == SeekTarget::Position && to > lengthMilliseconds())
+        return MCIERR_OUTOFRANGE;
+    paused_ = false;
+    if (target == SeekTarget::Start)
+        stream_.seek(0);
+    else if (target == SeekTarget::End)
+        stream_.seek(stream_.length());
+    else
+        stream_.seek(toFrame(to));
+    return 0;
+}
+
+MCIERROR SingleTrackDevice::setTimeFormat(std::uint32_t format) {
+    return format == MCI_FORMAT_MILLISECONDS ? 0 : MCIERR_BAD_TIME_FORMAT;
+}
+
+MCIERROR SingleTrackDevice::status(std::uint32_t item, std::optional<std::uint32_t> track,
+                                   std::uintptr_t& value) {
+    if (track)
+        return trackStatus(item, *track, value);
+    switch (item) {
+    case MCI_STATUS_POSITION:
+        value = toMilliseconds(stream_.position());
+        return 0;
+    case MCI_STATUS_LENGTH:
+        value = lengthMilliseconds();
+        return 0;
+    case MCI_STATUS_MODE:
+        value = mode();
+        return 0;
+    case MCI_STATUS_TIME_FORMAT:
+        value = MCI_FORMAT_MILLISECONDS;
+        return 0;
+    case MCI_STATUS_NUMBER_OF_TRACKS:
+    case MCI_STATUS_CURRENT_TRACK:
+    case MCI_STATUS_MEDIA_PRESENT:
+    case MCI_STATUS_READY:
+        value = 1;
+        return 0;
+    }
+    return MCIERR_UNSUPPORTED_ITEM;
+}
+
+// The one track starts at 0 and lasts the whole medium.
+MCIERROR SingleTrackDevice::trackStatus(std::uint32_t item, std::uint32_t track,
+                                        std::uintptr_t& value) const {
+    if (item != MCI_STATUS_POSITION && item != MCI_STATUS_LENGTH)
+        return MCIERR_UNSUPPORTED_ITEM;
+    if (track != 1)
+        return MCIERR_OUTOFRANGE;
+    value = item == MCI_STATUS_POSITION ? 0 : lengthMilliseconds();
+    return 0;
+}
+
+MCIERROR SingleTrackDevice::capability(std::uint32_t item, std::uintptr_t& value) {
+    if (item != MCI_GETDEVCAPS_CAN_EJECT && item != MCI_GETDEVCAPS_CAN_PLAY)
+        return MCIERR_UNSUPPORTED_ITEM;
+    value = item == MCI_GETDEVCAPS_CAN_PLAY ? 1 : 0;
+    return 0;
+}
+
+// Rounds up, so that the position reported after seeking to a time is that time again.
+std::uint64_t SingleTrackDevice::toFrame(std::uint32_t milliseconds) const {
+    const std::uint64_t rate = static_cast<std::uint64_t>(stream_.format().rate);
+    return (milliseconds * rate + 999) / 1000;
+}
+
+std::uint32_t SingleTrackDevice::toMilliseconds(std::uint64_t frame) const {
+    return static_cast<std::uint32_t>(frame * 1000 / static_cast<std::uint64_t>(stream_.format().rate));
+}
+
+std::uint32_t SingleTrackDevice::mode() const {
+    if (stream_.playing())
+        return MCI_MODE_PLAY;
+    return paused_ ? MCI_MODE_PAUSE : MCI_MODE_STOP;
+}
+
+} // namespace mci

@@ -1,0 +1,41 @@
+// A device whose medium is one track played from a source, timed in milliseconds: the waveform
+// device (and any later device of the same kind, such as a sequencer). It adds the transport
+// rules to the stream: pause remembers where the run was going, and resume goes on to there.
+#pragma once
+
+#include <memory>
+
+#include "mci/Device.h"
+#include "mci/Stream.h"
+
+namespace mci {
+
+class SingleTrackDevice : public Device {
+  public:
+    explicit SingleTrackDevice(std::unique_ptr<Source> source);
+
+    MCIERROR acquireOutput() { return stream_.acquireOutput(); }
+
+    MCIERROR play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait) override;
+    MCIERROR pause() override;
+    MCIERROR resume() override;
+    MCIERROR stop() override;
+    MCIERROR seek(SeekTarget target, std::uint32_t to) override;
+    MCIERROR setTimeFormat(std::uint32_t format) override;
+    MCIERROR setDoor(bool) override { return MCIERR_UNSUPPORTED_FUNCTION; }
+    MCIERROR status(std::uint32_t item, std::optional<std::uint32_t> track, std::uintptr_t& value) override;
+    MCIERROR capability(std::uint32_t item, std::uintptr_t& value) override;
+
+  private:
+    std::uint64_t toFrame(std::uint32_t milliseconds) const;
+    std::uint32_t toMilliseconds(std::uint64_t frame) const;
+    std::uint32_t lengthMilliseconds() const { return toMilliseconds(stream_.length()); }
+    MCIERROR trackStatus(std::uint32_t item, std::uint32_t track, std::uintptr_t& value) const;
+    std::uint32_t mode() const;
+
+    Stream stream_;
+    bool paused_ = false;
+    std::uint64_t runEnd_ = 0; // where the current or paused run stops
+};
+
+} // namespace mci

@@ -1,0 +1,35 @@
+// What a device plays: a source of interleaved PCM frames that can be positioned by frame.
+// A source is used by one thread at a time: the stream seeks it while no feeder runs, and the
+// feeder thread reads it while playing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace mci {
+
+enum class SampleType { Int16, Float32 }; // native byte order
+
+struct AudioFormat {
+    int rate = 0;
+    int channels = 0;
+    SampleType sampleType = SampleType::Int16;
+
+    std::size_t bytesPerSample() const { return sampleType == SampleType::Int16 ? 2 : 4; }
+    std::size_t bytesPerFrame() const { return bytesPerSample() * static_cast<std::size_t>(channels); }
+};
+
+class Source {
+  public:
+    virtual ~Source() = default;
+
+    virtual AudioFormat format() const = 0;
+    virtual std::uint64_t frameCount() const = 0;
+    // Moves the read position to frame (0 to frameCount()); false when the source cannot go there.
+    virtual bool seek(std::uint64_t frame) = 0;
+    // Reads up to frames frames into out (in format()); returns the number read, fewer only at the
+    // end of the medium or on a read error.
+    virtual std::size_t read(std::byte* out, std::size_t frames) = 0;
+};
+
+} // namespace mci

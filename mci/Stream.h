@@ -1,0 +1,74 @@
+// Plays a source through the audio output. A feeder thread reads the source ahead into a ring
+// buffer while the output's callback takes frames from the ring; the position is the first frame
+// of the current run plus the frames the output has taken. Halting or seeking drops what was read
+// ahead, so the next run reads the source again from the position.
+//
+// One controlling thread calls the members; the feeder thread is private to the stream.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "mci/AudioOutput.h"
+#include "mci/RingBuffer.h"
+#include "mci/Source.h"
+#include "mci/mci.h"
+
+namespace mci {
+
+class Stream {
+  public:
+    explicit Stream(std::unique_ptr<Source> source);
+    ~Stream();
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // Checks that an output for the source's format can be opened; called once, before playing.
+    MCIERROR acquireOutput() { return output_.acquire(format_); }
+
+    // Plays from the position up to endFrame and returns at once. Playing stops by itself at
+    // endFrame with the position there; nothing plays when the position is at or past endFrame.
+    MCIERROR play(std::uint64_t endFrame);
+    // Stops playing and releases the output; the position stays at the last frame played.
+    void halt();
+    // Halts and moves the position to frame (at most length()).
+    void seek(std::uint64_t frame);
+    // Returns once playing has stopped, at its end or by halt().
+    void waitUntilHalted();
+
+    bool playing() const;
+    std::uint64_t position() const;
+    std::uint64_t length() const { return source_->frameCount(); }
+    const AudioFormat& format() const { return format_; }
+
+  private:
+    void fillRing();
+    bool drained() const { return sourceDone_ && ring_.readable() == 0; }
+    void feed();
+    void settle();
+
+    std::unique_ptr<Source> source_;
+    AudioFormat format_;
+    RingBuffer ring_;
+    AudioOutput output_; // after ring_: it is stopped before the ring goes away
+    std::vector<std::byte> scratch_;
+
+    // Owned by the feeder while it runs, by the controlling thread otherwise.
+    std::uint64_t fed_ = 0;   // next frame to read from the source
+    std::uint64_t end_ = 0;   // frame at which this run stops
+    bool sourceDone_ = false; // everything up to end_ (or the source's end) is in the ring
+
+    mutable std::mutex mutex_;
+    std::condition_variable wakeFeeder_;
+    std::condition_variable halted_;
+    std::uint64_t runStart_ = 0; // position of the first frame of this run
+    bool playing_ = false;
+    bool quit_ = false;
+    std::thread feeder_;
+};
+
+} // namespace mci

@@ -1,0 +1,171 @@
+// The media control interface: one command entry point that opens, drives and queries audio devices
+// by a 16-bit device identifier, and the text of its error codes.
+//
+// Every request is one message with a set of flags and a pointer to the message's parameter record
+// (passed as an integer). A request returns 0 on success or one of the MCIERR_ codes below.
+#pragma once
+
+#include <cstdint>
+
+using MCIDEVICEID = std::uint16_t;
+using MCIERROR = std::uint32_t;
+
+MCIERROR mciSendCommandA(MCIDEVICEID id, unsigned message, std::uintptr_t flags, std::uintptr_t params);
+
+// Copies the text of an error code (0 included) into buffer, cut to size - 1 characters and
+// terminated. Returns false, leaving an empty text, for a code this layer does not know.
+bool mciGetErrorStringA(MCIERROR code, char* buffer, unsigned size);
+
+// Requests.
+inline constexpr unsigned MCI_OPEN = 1;
+inline constexpr unsigned MCI_CLOSE = 2;
+inline constexpr unsigned MCI_PLAY = 3;
+inline constexpr unsigned MCI_PAUSE = 4;
+inline constexpr unsigned MCI_RESUME = 5;
+inline constexpr unsigned MCI_STOP = 6;
+inline constexpr unsigned MCI_SEEK = 7;
+inline constexpr unsigned MCI_SET = 8;
+inline constexpr unsigned MCI_STATUS = 9;
+inline constexpr unsigned MCI_GETDEVCAPS = 10;
+
+// Flags. Each has its own bit, so a flag sent with the wrong request is recognised and refused.
+inline constexpr std::uintptr_t MCI_NOTIFY = 1u << 0; // accepted; no notification is posted
+inline constexpr std::uintptr_t MCI_WAIT = 1u << 1;
+inline constexpr std::uintptr_t MCI_FROM = 1u << 2;
+inline constexpr std::uintptr_t MCI_TO = 1u << 3;
+inline constexpr std::uintptr_t MCI_TRACK = 1u << 4;
+inline constexpr std::uintptr_t MCI_OPEN_TYPE = 1u << 5;
+inline constexpr std::uintptr_t MCI_OPEN_ELEMENT = 1u << 6;
+inline constexpr std::uintptr_t MCI_OPEN_SHAREABLE = 1u << 7;
+inline constexpr std::uintptr_t MCI_SEEK_TO_START = 1u << 8;
+inline constexpr std::uintptr_t MCI_SEEK_TO_END = 1u << 9;
+inline constexpr std::uintptr_t MCI_SET_TIME_FORMAT = 1u << 10;
+inline constexpr std::uintptr_t MCI_SET_DOOR_OPEN = 1u << 11;
+inline constexpr std::uintptr_t MCI_SET_DOOR_CLOSED = 1u << 12;
+inline constexpr std::uintptr_t MCI_STATUS_ITEM = 1u << 13;
+inline constexpr std::uintptr_t MCI_GETDEVCAPS_ITEM = 1u << 14;
+
+// Items of MCI_STATUS. With MCI_TRACK, POSITION gives the start of that track and LENGTH its length.
+inline constexpr std::uint32_t MCI_STATUS_POSITION = 1;
+inline constexpr std::uint32_t MCI_STATUS_LENGTH = 2;
+inline constexpr std::uint32_t MCI_STATUS_MODE = 3;
+inline constexpr std::uint32_t MCI_STATUS_NUMBER_OF_TRACKS = 4;
+inline constexpr std::uint32_t MCI_STATUS_CURRENT_TRACK = 5;
+inline constexpr std::uint32_t MCI_STATUS_MEDIA_PRESENT = 6; // 1 or 0
+inline constexpr std::uint32_t MCI_STATUS_TIME_FORMAT = 7;
+inline constexpr std::uint32_t MCI_STATUS_READY = 8; // 1 or 0
+
+// Items of MCI_GETDEVCAPS (answers are 1 or 0).
+inline constexpr std::uint32_t MCI_GETDEVCAPS_CAN_EJECT = 1;
+inline constexpr std::uint32_t MCI_GETDEVCAPS_CAN_PLAY = 2;
+
+// Modes reported by MCI_STATUS_MODE.
+inline constexpr std::uint32_t MCI_MODE_NOT_READY = 1;
+inline constexpr std::uint32_t MCI_MODE_STOP = 2;
+inline constexpr std::uint32_t MCI_MODE_PLAY = 3;
+inline constexpr std::uint32_t MCI_MODE_RECORD = 4;
+inline constexpr std::uint32_t MCI_MODE_SEEK = 5;
+inline constexpr std::uint32_t MCI_MODE_PAUSE = 6;
+inline constexpr std::uint32_t MCI_MODE_OPEN = 7;
+
+// Time formats of positions and lengths.
+inline constexpr std::uint32_t MCI_FORMAT_MILLISECONDS = 0;
+inline constexpr std::uint32_t MCI_FORMAT_MSF = 1;
+inline constexpr std::uint32_t MCI_FORMAT_TMSF = 2;
+
+// Error codes.
+inline constexpr MCIERROR MCIERR_INVALID_DEVICE_ID = 1;
+inline constexpr MCIERROR MCIERR_UNRECOGNIZED_COMMAND = 2;
+inline constexpr MCIERROR MCIERR_UNSUPPORTED_FLAG = 3;
+inline constexpr MCIERROR MCIERR_FLAGS_NOT_COMPATIBLE = 4;
+inline constexpr MCIERROR MCIERR_MISSING_PARAMETER = 5;
+inline constexpr MCIERROR MCIERR_INVALID_DEVICE_NAME = 6;
+inline constexpr MCIERROR MCIERR_EXTENSION_NOT_FOUND = 7;
+inline constexpr MCIERROR MCIERR_DEVICE_NOT_INSTALLED = 8;
+inline constexpr MCIERROR MCIERR_FILE_NOT_FOUND = 9;
+inline constexpr MCIERROR MCIERR_FILE_NOT_READABLE = 10;
+inline constexpr MCIERROR MCIERR_INVALID_FILE = 11;
+inline constexpr MCIERROR MCIERR_NO_AUDIO_OUTPUT = 12;
+inline constexpr MCIERROR MCIERR_DEVICE_OPEN = 13;
+inline constexpr MCIERROR MCIERR_TOO_MANY_DEVICES = 14;
+inline constexpr MCIERROR MCIERR_UNSUPPORTED_FUNCTION = 15;
+inline constexpr MCIERROR MCIERR_UNSUPPORTED_ITEM = 16;
+inline constexpr MCIERROR MCIERR_BAD_TIME_FORMAT = 17;
+inline constexpr MCIERROR MCIERR_OUTOFRANGE = 18;
+inline constexpr MCIERROR MCIERR_HARDWARE = 19;
+
+// Parameter records. dwCallback belongs to MCI_NOTIFY and is ignored.
+struct MCI_GENERIC_PARMS {
+    std::uintptr_t dwCallback = 0;
+};
+
+struct MCI_OPEN_PARMSA {
+    std::uintptr_t dwCallback = 0;
+    MCIDEVICEID wDeviceID = 0; // set by a successful MCI_OPEN
+    const char* lpstrDeviceType = nullptr;
+    const char* lpstrElementName = nullptr;
+    const char* lpstrAlias = nullptr; // ignored
+};
+
+struct MCI_PLAY_PARMS {
+    std::uintptr_t dwCallback = 0;
+    std::uint32_t dwFrom = 0;
+    std::uint32_t dwTo = 0;
+};
+
+struct MCI_SEEK_PARMS {
+    std::uintptr_t dwCallback = 0;
+    std::uint32_t dwTo = 0;
+};
+
+struct MCI_STATUS_PARMS {
+    std::uintptr_t dwCallback = 0;
+    std::uintptr_t dwReturn = 0;
+    std::uint32_t dwItem = 0;
+    std::uint32_t dwTrack = 0;
+};
+
+struct MCI_SET_PARMS {
+    std::uintptr_t dwCallback = 0;
+    std::uint32_t dwTimeFormat = 0;
+    std::uint32_t dwAudio = 0; // ignored
+};
+
+struct MCI_GETDEVCAPS_PARMS {
+    std::uintptr_t dwCallback = 0;
+    std::uintptr_t dwReturn = 0;
+    std::uint32_t dwItem = 0;
+};
+
+// Packed times. TMSF: track in the low byte, then minutes, seconds and frames (75 frames a second),
+// minutes and seconds counted from the start of the track. MSF: minutes in the low byte, then seconds
+// and frames.
+constexpr std::uint32_t MCI_MAKE_TMSF(std::uint32_t track, std::uint32_t minutes, std::uint32_t seconds,
+                                      std::uint32_t frames) {
+    return (track & 0xFF) | (minutes & 0xFF) << 8 | (seconds & 0xFF) << 16 | (frames & 0xFF) << 24;
+}
+constexpr std::uint8_t MCI_TMSF_TRACK(std::uint32_t tmsf) {
+    return tmsf & 0xFF;
+}
+constexpr std::uint8_t MCI_TMSF_MINUTE(std::uint32_t tmsf) {
+    return (tmsf >> 8) & 0xFF;
+}
+constexpr std::uint8_t MCI_TMSF_SECOND(std::uint32_t tmsf) {
+    return (tmsf >> 16) & 0xFF;
+}
+constexpr std::uint8_t MCI_TMSF_FRAME(std::uint32_t tmsf) {
+    return (tmsf >> 24) & 0xFF;
+}
+
+constexpr std::uint32_t MCI_MAKE_MSF(std::uint32_t minutes, std::uint32_t seconds, std::uint32_t frames) {
+    return (minutes & 0xFF) | (seconds & 0xFF) << 8 | (frames & 0xFF) << 16;
+}
+constexpr std::uint8_t MCI_MSF_MINUTE(std::uint32_t msf) {
+    return msf & 0xFF;
+}
+constexpr std::uint8_t MCI_MSF_SECOND(std::uint32_t msf) {
+    return (msf >> 8) & 0xFF;
+}
+constexpr std::uint8_t MCI_MSF_FRAME(std::uint32_t msf) {
+    return (msf >> 16) & 0xFF;
+}
