@@ -52,6 +52,9 @@ void TForm1::PublishHandlers() {
     PublishMethod("NextButtonClick", &TForm1::NextButtonClick);
     PublishMethod("BackButtonClick", &TForm1::BackButtonClick);
     PublishMethod("EjectButtonClick", &TForm1::EjectButtonClick);
+    PublishMethod("WavButtonClick", &TForm1::WavButtonClick);
+    PublishMethod("MIDIButtonClick", &TForm1::MIDIButtonClick);
+    PublishMethod("Timer2Timer", &TForm1::Timer2Timer);
 }
 
 void TForm1::FormShow(TObject*) {

@@ -16,6 +16,10 @@ constexpr TCursor crScope = 1;
 
 // Set once a disc has been opened; Exit then closes the player first.
 extern bool CDOpened;
+// The elapsed clock of file playback: counted in ticks of Timer2, not read from the device.
+extern int ElapsedMinutes;
+extern int ElapsedSeconds;
+extern int TickCount;
 
 class TForm1 : public TCaptionlessForm {
   public:
@@ -66,10 +70,16 @@ class TForm1 : public TCaptionlessForm {
     void NextButtonClick(TObject* Sender);
     void BackButtonClick(TObject* Sender);
     void EjectButtonClick(TObject* Sender);
+    void WavButtonClick(TObject* Sender);
+    void MIDIButtonClick(TObject* Sender);
+    void Timer2Timer(TObject* Sender);
 
   private:
     void PublishComponents();
     void PublishHandlers();
+    void ChooseFile(int mode, TOpenDialog* dialog);
+    void AdvanceElapsedClock();
+    void FileEnded();
 };
 
 extern TForm1* Form1;

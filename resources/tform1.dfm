@@ -70,6 +70,7 @@ object Form1: TForm1
       Glyph = 'WAV'
       ParentShowHint = False
       ShowHint = True
+      OnClick = WavButtonClick
     end
     object MIDIButton: TSpeedButton
       Left = 443
@@ -81,6 +82,7 @@ object Form1: TForm1
       Glyph = 'MIDI'
       ParentShowHint = False
       ShowHint = True
+      OnClick = MIDIButtonClick
     end
     object CDButton: TSpeedButton
       Left = 464
@@ -305,6 +307,7 @@ object Form1: TForm1
   object Timer2: TTimer
     Enabled = False
     Interval = 200
+    OnTimer = Timer2Timer
   end
   object OpenDialog2: TOpenDialog
     Filter = 'MIDI Sequence|*.mid; *.rmi|All Files|*.*'

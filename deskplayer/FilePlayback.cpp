@@ -1,0 +1,65 @@
+// Playing files: the WAV and MIDI source buttons choose and open a file, and Timer2 shows the
+// share played on the progress bar and counts the elapsed clock, five ticks to the second.
+#include <cstdio>
+
+#include "DeskForm.h"
+#include "vcl/Application.h"
+#include "TimeText.h"
+
+int ElapsedMinutes = 0;
+int ElapsedSeconds = 0;
+int TickCount = 1;
+
+void TForm1::WavButtonClick(TObject*) { ChooseFile(2, OpenDialog1); }
+
+void TForm1::MIDIButtonClick(TObject*) { ChooseFile(3, OpenDialog2); }
+
+void TForm1::ChooseFile(int mode, TOpenDialog* dialog) {
+    PlayMode = mode;
+    MediaPlayer1->DeviceType = dtAutoSelect;
+    if (!dialog->Execute())
+        return;
+    MediaPlayer1->FileName = dialog->FileName;
+    try {
+        MediaPlayer1->Open();
+    } catch (const Exception&) {
+        Application->MessageBox("Error opening file", nullptr, MB_ICONEXCLAMATION);
+    }
+    PlayButton->SetEnabled(true);
+    ProgressBar1->SetPosition(0);
+    NextButton->SetEnabled(false);
+    BackButton->SetEnabled(false);
+}
+
+void TForm1::Timer2Timer(TObject*) {
+    const std::int32_t position = static_cast<std::int32_t>(MediaPlayer1->Position());
+    const std::int32_t length = static_cast<std::int32_t>(MediaPlayer1->Length());
+    // An empty medium counts as played through, rather than dividing by zero.
+    ProgressBar1->SetPosition(length > 0 ? static_cast<int>(position * 100LL / length) : 100);
+    AdvanceElapsedClock();
+    if (ProgressBar1->Position() == 100)
+        FileEnded();
+}
+
+void TForm1::AdvanceElapsedClock() {
+    if (TickCount == 5) {
+        ++ElapsedSeconds;
+        TickCount = 0;
+    }
+    if (ElapsedSeconds >= 60) {
+        ElapsedSeconds = 0;
+        ++ElapsedMinutes;
+    }
+    Time->SetCaption(TimeText(ElapsedMinutes, ElapsedSeconds));
+    ++TickCount;
+}
+
+void TForm1::FileEnded() {
+    Timer2->SetEnabled(false);
+    PlayButton->SetEnabled(true);
+    PauseButton->SetEnabled(false);
+    EndButton->SetEnabled(false);
+    Time->SetCaption("00:00");
+    ElapsedMinutes = 0;
+    ElapsedSeconds = 0;
+}

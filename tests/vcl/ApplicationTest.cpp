@@ -1,0 +1,96 @@
+// The exception display, modal boxes and timers of the application.
+#include <gtest/gtest.h>
+
+#include "MessageBoxCatcher.h"
+#include "TestForm.h"
+#include "vcl/Application.h"
+#include "vcl/Windows.h"
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Application->Initialize();
+        Application->Title = "tonequill98";
+    }
+};
+
+TEST_F(ApplicationTest, ExceptionDisplayShowsMessageWithFullStopUnderTheTitle) {
+    MessageBoxCatcher boxes;
+    bool after = false;
+    Application->Guard([] { throw Exception("No MCI device open"); });
+    after = true;
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, "No MCI device open.");
+    EXPECT_EQ(boxes.Seen()[0].caption, "tonequill98");
+    EXPECT_EQ(boxes.Seen()[0].icon, "stop");
+    EXPECT_TRUE(after);
+}
+
+TEST_F(ApplicationTest, MessageBoxWithoutCaptionGetsTheSystemDefault) {
+    MessageBoxCatcher boxes;
+    Application->MessageBox("Error opening file", nullptr, MB_OK | MB_ICONEXCLAMATION);
+    Application->MessageBox("No disc in CD-ROM drive.\nInsert disc", "ERROR", MB_OK);
+    ASSERT_EQ(boxes.Seen().size(), 2u);
+    EXPECT_EQ(boxes.Seen()[0].caption, "Error");
+    EXPECT_EQ(boxes.Seen()[0].icon, "exclamation");
+    EXPECT_EQ(boxes.Seen()[1].caption, "ERROR");
+    EXPECT_EQ(boxes.Seen()[1].text, "No disc in CD-ROM drive.\nInsert disc");
+    EXPECT_EQ(boxes.Seen()[1].icon, "");
+}
+
+TEST_F(ApplicationTest, TimerWhoseHandlerRaisesKeepsTicking) {
+    auto* form = new TTestForm(Application, "GOODFORM");
+    auto* ticker = dynamic_cast<TTimer*>(form->FindComponent("Ticker"));
+    ASSERT_NE(ticker, nullptr);
+    form->onTick = [&] {
+        if (form->ticks == 1)
+            throw Exception("tick failed");
+    };
+    MessageBoxCatcher boxes;
+    ticker->SetEnabled(true);
+    RunEventLoopFor(0.5);
+    ticker->SetEnabled(false);
+    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen().at(0).text, "tick failed.");
+    EXPECT_GT(form->ticks, 3);
+    delete form;
+}
+
+TEST_F(ApplicationTest, TimersTickWhileAMessageBoxIsUp) {
+    auto* form = new TTestForm(Application, "GOODFORM");
+    auto* ticker = dynamic_cast<TTimer*>(form->FindComponent("Ticker"));
+    bool inBox = false;
+    int ticksDuringBox = 0;
+    form->onTick = [&] { ticksDuringBox += inBox; };
+    ticker->SetEnabled(true);
+    {
+        MessageBoxCatcher boxes(0.4);
+        inBox = true;
+        Application->MessageBox("waiting", "t", MB_OK);
+        inBox = false;
+        EXPECT_EQ(boxes.Seen().size(), 1u);
+    }
+    ticker->SetEnabled(false);
+    EXPECT_GE(ticksDuringBox, 3);
+    delete form;
+}
+
+TEST_F(ApplicationTest, ShowRunsOnShowOnceBeforeTheWindowAppears) {
+    auto* form = new TTestForm(Application, "GOODFORM");
+    bool visibleDuringShow = true;
+    form->OnShow = [&](TObject*) {
+        ++form->shows;
+        visibleDuringShow = form->Showing();
+    };
+    form->Show();
+    form->Show();
+    EXPECT_EQ(form->shows, 1);
+    EXPECT_FALSE(visibleDuringShow);
+    EXPECT_TRUE(form->Showing());
+    EXPECT_EQ(form->ClientOriginX(), 3) << "a dialog frame is drawn round the client area";
+    delete form;
+}
+
+} // namespace

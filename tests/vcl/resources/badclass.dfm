@@ -1,0 +1,6 @@
+object TestForm: TTestForm
+  object Panel: TPanel
+    object Caption: TGizmo
+    end
+  end
+end

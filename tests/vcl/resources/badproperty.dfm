@@ -1,0 +1,5 @@
+object TestForm: TTestForm
+  object Panel: TPanel
+    Colour = clRed
+  end
+end

@@ -1,0 +1,4 @@
+object TestForm: TTestForm
+  object Panel: TPanel
+  end
+end
