@@ -19,6 +19,7 @@ TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
+    terminated_ = false;
     // The GTK file chooser runs GTK's loop only: timers would stop while it is open.
     Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     Fl::visual(FL_DOUBLE | FL_RGB);

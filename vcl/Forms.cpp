@@ -3,11 +3,13 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_RGB_Image.H>
-#include <FL/x.H>
 #include <algorithm>
 
 #include "Application.h"
 #include "CursorImage.h"
+#include "Menus.h"
+#include "Resources.h"
+#include "X11Window.h"
 #include "Painter.h"
 #include "XpmImage.h"
 
@@ -163,22 +165,6 @@ int FrameWidthFor(const TCreateParams& params) {
     if (params.Style & WS_THICKFRAME)
         return 4;
     return (params.Style & WS_BORDER) ? 1 : 0;
-}
-
-// A window without decorations is skipped by task bars; the task-bar entry comes back by asking
-// the window manager to remove _NET_WM_STATE_SKIP_TASKBAR.
-void ShowInTaskBar(Fl_Window* window) {
-    Display* display = fl_display;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = fl_xid(window);
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 0; // remove
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False));
-    event.xclient.data.l[3] = 1;
-    XSendEvent(display, RootWindow(display, fl_screen), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#include "DeskFixture.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/extensions/XTest.h>
+#include <cmath>
+#include <filesystem>
+#include <sndfile.h>
+#include <vector>
+
+void DeskFormTest::SetUp() {
+    Application->Initialize();
+    Application->Title = "tonequill98";
+    CDOpened = false;
+    Screen->SetCursor(crDefault);
+    Application->CreateForm(Form1);
+    form = Form1;
+    form->Show();
+    Fl::check();
+    char pattern[] = "/tmp/deskformXXXXXX";
+    tempDir = mkdtemp(pattern);
+}
+
+void DeskFormTest::TearDown() {
+    delete form;
+    Form1 = nullptr;
+    std::filesystem::remove_all(tempDir);
+}
+
+void DeskFormTest::SetLeftButton(bool down) {
+    XTestFakeButtonEvent(fl_display, 1, down, CurrentTime);
+    XSync(fl_display, False);
+}
+
+std::string DeskFormTest::WriteWav(double seconds) {
+    const std::string path = tempDir + "/tone.wav";
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    std::vector<short> samples(static_cast<std::size_t>(seconds * 44100) * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<short>(8000 * std::sin(i * 0.02));
+    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+    return path;
+}

@@ -1,0 +1,20 @@
+// The desk player's form created as the program creates it, shown on the test display.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "deskplayer/DeskForm.h"
+
+class DeskFormTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Presses or releases the left mouse button in the X server, as a person would.
+    static void SetLeftButton(bool down);
+    // Writes a 16-bit stereo WAV of `seconds` of a tone and returns its path.
+    std::string WriteWav(double seconds);
+
+    TForm1* form = nullptr;
+    std::string tempDir;
+};
