@@ -7,7 +7,7 @@
 class Fl_RGB_Image;
 
 struct TXpmImage {
-    std::unique_ptr<Fl_RGB_Image> image; // RGBA, alpha premultiplied (transparent pixels are 0)
+    std::unique_ptr<Fl_RGB_Image> image; // RGBA; transparent pixels are all 0 (premultiplied)
     int hotX = 0, hotY = 0;              // the hot spot given in the XPM header, else 0, 0
 };
 
