@@ -1,0 +1,203 @@
+#include "Buttons.h"
+
+#include "Glyph.h"
+#include "Outline.h"
+#include "Painter.h"
+#include "Windows.h"
+
+namespace {
+
+// Where a picture goes to be centred in a button, one pixel further down and right when pressed.
+int CentredGlyphAt(int space, int size, bool down) {
+    return (space - size + 1) / 2 + (down ? 1 : 0);
+}
+
+void PaintCentredGlyph(TPainter& painter, const TGlyph& glyph, int w, int h, bool down, bool enabled) {
+    painter.Glyph(glyph, CentredGlyphAt(w, glyph.Width(), down), CentredGlyphAt(h, glyph.Height(), down),
+                  enabled);
+}
+
+} // namespace
+
+// TSpeedButton ---------------------------------------------------------------------------------
+
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner) {
+    CreateWidget();
+}
+
+void TSpeedButton::SetDown(bool down) {
+    if (GroupIndex == 0)
+        down = false;
+    if (down == down_ || (down_ && !AllowAllUp))
+        return;
+    down_ = down;
+    if (down_)
+        ReleaseGroup();
+    Invalidate();
+}
+
+void TSpeedButton::ReleaseGroup() {
+    if (!Parent())
+        return;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
+        if (other && other != this && other->GroupIndex == GroupIndex && other->down_) {
+            other->down_ = false;
+            other->Invalidate();
+        }
+    }
+}
+
+void TSpeedButton::SetGlyph(std::shared_ptr<const TGlyph> glyph) {
+    glyph_ = std::move(glyph);
+    Invalidate();
+}
+
+void TSpeedButton::Paint(TPainter& painter) {
+    const int w = Width(), h = Height();
+    const bool down = ShowsDown();
+    if (!Flat)
+        painter.ButtonFrame(0, 0, w, h, down);
+    else {
+        painter.FillRect(0, 0, w, h, Color);
+        if (down || (over_ && Enabled()))
+            painter.Bevel(0, 0, w, h, down ? TBevelStyle::Lowered : TBevelStyle::Raised, 1);
+    }
+    if (glyph_)
+        PaintCentredGlyph(painter, *glyph_, w, h, down, Enabled());
+}
+
+void TSpeedButton::MouseDown(TMouseButton button, int, int) {
+    if (button != TMouseButton::mbLeft || !Enabled())
+        return;
+    pressing_ = over_ = true;
+    Invalidate();
+}
+
+void TSpeedButton::MouseMove(int x, int y, bool) {
+    const bool over = Contains(x, y);
+    if (over == over_)
+        return;
+    over_ = over;
+    if (pressing_ || Flat)
+        Invalidate();
+}
+
+void TSpeedButton::MouseUp(TMouseButton button, int x, int y) {
+    if (button != TMouseButton::mbLeft || !pressing_)
+        return;
+    pressing_ = false;
+    const bool clicked = Contains(x, y);
+    if (clicked && GroupIndex != 0)
+        SetDown(!down_); // refused for the down button of a group that cannot be all up
+    Invalidate();
+    if (clicked)
+        Click();
+}
+
+void TSpeedButton::MouseEnter() {
+    over_ = true;
+    if (Flat)
+        Invalidate();
+}
+
+void TSpeedButton::MouseLeave() {
+    over_ = false;
+    if (Flat || pressing_)
+        Invalidate();
+}
+
+void TSpeedButton::SetProperty(const std::string& name, const TValue& value) {
+    if (name == "Glyph")
+        SetGlyph(TGlyph::FromResource(value.AsString()));
+    else if (name == "GroupIndex")
+        GroupIndex = value.AsInteger();
+    else if (name == "Down")
+        SetDown(value.AsBoolean());
+    else if (name == "AllowAllUp")
+        AllowAllUp = value.AsBoolean();
+    else if (name == "Flat")
+        Flat = value.AsBoolean();
+    else
+        TControl::SetProperty(name, value);
+}
+
+// TBitBtn --------------------------------------------------------------------------------------
+
+TBitBtn::TBitBtn(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+    CreateWidget();
+}
+
+void TBitBtn::SetGlyph(std::shared_ptr<const TGlyph> glyph) {
+    glyph_ = std::move(glyph);
+    Invalidate();
+}
+
+void TBitBtn::Paint(TPainter& painter) {
+    const int w = Width(), h = Height();
+    const bool focused = Focused() && Enabled(), down = pressing_ && over_;
+    // The focused button is the one Enter presses: a black line rings it.
+    const int ring = focused ? 1 : 0;
+    if (focused)
+        Outline(painter, 0, 0, w, h, clBlack);
+    painter.ButtonFrame(ring, ring, w - 2 * ring, h - 2 * ring, down);
+    PaintFace(painter, down);
+    if (focused)
+        painter.FocusRect(4, 4, w - 8, h - 8);
+}
+
+// The picture and the caption side by side, centred together.
+void TBitBtn::PaintFace(TPainter& painter, bool down) {
+    const int w = Width(), h = Height(), shift = down ? 1 : 0;
+    if (Caption.empty()) {
+        if (glyph_)
+            PaintCentredGlyph(painter, *glyph_, w, h, down, Enabled());
+        return;
+    }
+    const int glyphWidth = glyph_ ? glyph_->Width() + 4 : 0;
+    const int x = CentredGlyphAt(w, glyphWidth + TPainter::TextWidth(Caption, Font), down);
+    if (glyph_)
+        painter.Glyph(*glyph_, x, CentredGlyphAt(h, glyph_->Height(), down), Enabled());
+    const int textY = (h - TPainter::TextHeight(Font)) / 2 + shift;
+    painter.Text(x + glyphWidth, textY, Caption, Font, Enabled() ? Font.Color : clGrayText);
+}
+
+void TBitBtn::MouseDown(TMouseButton button, int, int) {
+    if (button != TMouseButton::mbLeft || !Enabled())
+        return;
+    if (CanFocus())
+        SetFocus();
+    pressing_ = over_ = true;
+    Invalidate();
+}
+
+void TBitBtn::MouseMove(int x, int y, bool) {
+    const bool over = Contains(x, y);
+    if (over != over_ && pressing_)
+        Invalidate();
+    over_ = over;
+}
+
+void TBitBtn::MouseUp(TMouseButton button, int x, int y) {
+    if (button != TMouseButton::mbLeft || !pressing_)
+        return;
+    pressing_ = false;
+    Invalidate();
+    if (Contains(x, y))
+        Click();
+}
+
+bool TBitBtn::KeyDown(int virtualKey) {
+    if ((virtualKey != VK_SPACE && virtualKey != VK_RETURN) || !Enabled())
+        return false;
+    Click();
+    return true;
+}
+
+void TBitBtn::SetProperty(const std::string& name, const TValue& value) {
+    if (name == "Glyph")
+        SetGlyph(TGlyph::FromResource(value.AsString()));
+    else
+        TWinControl::SetProperty(name, value);
+}

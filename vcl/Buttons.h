@@ -1,0 +1,73 @@
+// Picture buttons: TSpeedButton, a tool button that can stay down as one of a group, and TBitBtn,
+// a push button with a picture that takes the keyboard focus.
+#pragma once
+
+#include <memory>
+
+#include "Controls.h"
+
+class TGlyph;
+
+class TSpeedButton : public TControl {
+  public:
+    explicit TSpeedButton(TComponent* AOwner);
+
+    // Buttons of the same parent and the same non-zero GroupIndex form a group: pressing one
+    // leaves it down and releases the others; with AllowAllUp off, the down one stays down when
+    // clicked again. Buttons of group 0 spring back up.
+    int GroupIndex = 0;
+    bool AllowAllUp = false;
+    bool Flat = false;
+    bool Down() const { return down_; }
+    void SetDown(bool down);
+    const std::shared_ptr<const TGlyph>& Glyph() const { return glyph_; }
+    void SetGlyph(std::shared_ptr<const TGlyph> glyph);
+
+    void Paint(TPainter& painter) override;
+    void MouseDown(TMouseButton button, int x, int y) override;
+    void MouseMove(int x, int y, bool leftDown) override;
+    void MouseUp(TMouseButton button, int x, int y) override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+    // A speed button shows its hint whether enabled or not.
+    bool HintVisible() const override { return EffectiveShowHint() && !Hint.empty(); }
+    void SetProperty(const std::string& name, const TValue& value) override;
+
+  protected:
+    void EnabledChanged() override { pressing_ = false; }
+
+  private:
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+    bool ShowsDown() const { return down_ || (pressing_ && over_); }
+    void ReleaseGroup();
+    std::shared_ptr<const TGlyph> glyph_;
+    bool down_ = false;
+    bool pressing_ = false; // the left button went down on it and is still held
+    bool over_ = false;     // the mouse is over it
+};
+
+class TBitBtn : public TWinControl {
+  public:
+    explicit TBitBtn(TComponent* AOwner);
+
+    const std::shared_ptr<const TGlyph>& Glyph() const { return glyph_; }
+    void SetGlyph(std::shared_ptr<const TGlyph> glyph);
+
+    void Paint(TPainter& painter) override;
+    void MouseDown(TMouseButton button, int x, int y) override;
+    void MouseMove(int x, int y, bool leftDown) override;
+    void MouseUp(TMouseButton button, int x, int y) override;
+    // Space and Enter click the focused button.
+    bool KeyDown(int virtualKey) override;
+    void SetProperty(const std::string& name, const TValue& value) override;
+
+  protected:
+    void EnabledChanged() override { pressing_ = false; }
+
+  private:
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
+    void PaintFace(TPainter& painter, bool down);
+    std::shared_ptr<const TGlyph> glyph_;
+    bool pressing_ = false;
+    bool over_ = false;
+};
