@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <optional>
 
 #include "Dialogs.h"
 #include "Forms.h"
@@ -54,17 +55,37 @@ void TApplication::ShowException(const std::exception& e) {
     MessageBox(std::string(e.what()) + ".", Title.c_str(), MB_OK | MB_ICONSTOP);
 }
 
-void TApplication::Guard(const std::function<void()>& code) {
+namespace {
+
+// Runs code; returns the message of the exception it raised, or nullopt.
+std::optional<std::string> Failure(const std::function<void()>& code) {
     try {
         code();
     } catch (const std::exception& e) {
-        ShowException(e);
+        return std::string(e.what());
     } catch (...) {
-        ShowException(Exception("Unknown exception"));
+        return std::string("Unknown exception");
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TApplication::Guard(const std::function<void()>& code) {
+    if (const auto failure = Failure(code))
+        ShowException(Exception(*failure));
 }
 
 void TApplication::DispatchEvent(const TNotifyEvent& event, TObject* sender) {
     if (event)
         Guard([&] { event(sender); });
+}
+
+void TApplication::DispatchRepeatingEvent(const TNotifyEvent& event, TObject* sender, std::string& lastFailure) {
+    if (!event)
+        return;
+    const auto failure = Failure([&] { event(sender); });
+    if (failure && *failure != lastFailure)
+        ShowException(Exception(*failure));
+    lastFailure = failure.value_or("");
 }

@@ -44,6 +44,9 @@ class TApplication : public TComponent {
     // Runs code of an event; an exception it raises goes to the exception display.
     void Guard(const std::function<void()>& code);
     void DispatchEvent(const TNotifyEvent& event, TObject* sender);
+    // The same for a repeating event: a failure with the same message as the event's previous,
+    // uninterrupted failure is not shown again, so a tick that fails every time raises one box.
+    void DispatchRepeatingEvent(const TNotifyEvent& event, TObject* sender, std::string& lastFailure);
 
   private:
     TForm* mainForm_ = nullptr;

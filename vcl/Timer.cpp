@@ -31,14 +31,15 @@ void TTimer::Cancel() { Fl::remove_timeout(Tick, this); }
 
 // The next tick is scheduled before the handler runs, so a handler that raises leaves the timer
 // running. While the handler is still busy (a message box of its own, or the exception display
-// it raised, holds a modal loop), further ticks are skipped rather than stacking boxes.
+// it raised, holds a modal loop), further ticks are skipped rather than stacking boxes; a tick
+// that keeps failing the same way is shown once.
 void TTimer::Tick(void* data) {
     auto* timer = static_cast<TTimer*>(data);
     Fl::repeat_timeout(timer->interval_ / 1000.0, Tick, timer);
     if (timer->inHandler_)
         return;
     timer->inHandler_ = true;
-    Application->DispatchEvent(timer->OnTimer, timer);
+    Application->DispatchRepeatingEvent(timer->OnTimer, timer, timer->lastFailure_);
     timer->inHandler_ = false;
 }
 

@@ -24,4 +24,5 @@ class TTimer : public TComponent {
     bool enabled_ = true;
     unsigned interval_ = 1000;
     bool inHandler_ = false;
+    std::string lastFailure_;
 };

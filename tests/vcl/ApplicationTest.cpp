@@ -44,17 +44,19 @@ TEST_F(ApplicationTest, TimerWhoseHandlerRaisesKeepsTicking) {
     auto* form = new TTestForm(Application, "GOODFORM");
     auto* ticker = dynamic_cast<TTimer*>(form->FindComponent("Ticker"));
     ASSERT_NE(ticker, nullptr);
+    // Ticks 1 to 3 fail alike, tick 4 succeeds, tick 5 fails again.
     form->onTick = [&] {
-        if (form->ticks == 1)
+        if (form->ticks <= 3 || form->ticks == 5)
             throw Exception("tick failed");
     };
     MessageBoxCatcher boxes;
     ticker->SetEnabled(true);
-    RunEventLoopFor(0.5);
+    RunEventLoopFor(0.6);
     ticker->SetEnabled(false);
-    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_GT(form->ticks, 6) << "the timer keeps running";
+    ASSERT_EQ(boxes.Seen().size(), 2u) << "a failure repeated tick after tick is shown once";
     EXPECT_EQ(boxes.Seen().at(0).text, "tick failed.");
-    EXPECT_GT(form->ticks, 3);
+    EXPECT_EQ(boxes.Seen().at(0).caption, "tonequill98");
     delete form;
 }
 
