@@ -1,0 +1,326 @@
+#include "vcl/MediaPlayer.h"
+
+#include <strings.h>
+
+#include <iterator>
+
+namespace {
+
+struct DeviceTypeName {
+    TMPDeviceTypes type;
+    const char* ident; // as written in a form description
+    const char* mciName;
+};
+
+constexpr DeviceTypeName deviceTypeNames[] = {
+    {dtAutoSelect, "dtAutoSelect", nullptr},
+    {dtAVIVideo, "dtAVIVideo", "AVIVideo"},
+    {dtCDAudio, "dtCDAudio", "CDAudio"},
+    {dtDAT, "dtDAT", "DAT"},
+    {dtDigitalVideo, "dtDigitalVideo", "DigitalVideo"},
+    {dtMMMovie, "dtMMMovie", "MMMovie"},
+    {dtOther, "dtOther", "Other"},
+    {dtOverlay, "dtOverlay", "Overlay"},
+    {dtScanner, "dtScanner", "Scanner"},
+    {dtSequencer, "dtSequencer", "Sequencer"},
+    {dtVCR, "dtVCR", "VCR"},
+    {dtVideodisc, "dtVideodisc", "Videodisc"},
+    {dtWaveAudio, "dtWaveAudio", "WaveAudio"},
+};
+
+const DeviceTypeName& NameOf(TMPDeviceTypes type) {
+    for (const DeviceTypeName& entry : deviceTypeNames)
+        if (entry.type == type)
+            return entry;
+    return deviceTypeNames[0];
+}
+
+TMPDeviceTypes DeviceTypeFromIdent(const std::string& ident) {
+    for (const DeviceTypeName& entry : deviceTypeNames)
+        if (strcasecmp(entry.ident, ident.c_str()) == 0)
+            return entry.type;
+    throw EReadError("Invalid property value");
+}
+
+const std::vector<std::string>& SetMembers(const TValue& value) {
+    if (value.kind != TValue::Kind::Set)
+        throw EReadError("Invalid property value");
+    return value.items;
+}
+
+std::string ErrorText(MCIERROR code) {
+    char text[256];
+    return mciGetErrorStringA(code, text, sizeof text) ? text : "Unknown error code";
+}
+
+// MCI's time formats against the component's; the component's other formats have no MCI
+// counterpart here and are sent as a value no device accepts.
+constexpr std::uint32_t unknownMciFormat = 0xFFFFFFFF;
+
+std::uint32_t MciTimeFormat(TMPTimeFormats format) {
+    switch (format) {
+    case tfMilliseconds:
+        return MCI_FORMAT_MILLISECONDS;
+    case tfMSF:
+        return MCI_FORMAT_MSF;
+    case tfTMSF:
+        return MCI_FORMAT_TMSF;
+    default:
+        return unknownMciFormat;
+    }
+}
+
+TMPTimeFormats ComponentTimeFormat(std::uint32_t format) {
+    if (format == MCI_FORMAT_MSF)
+        return tfMSF;
+    return format == MCI_FORMAT_TMSF ? tfTMSF : tfMilliseconds;
+}
+
+TMPModes ComponentMode(std::uint32_t mode) {
+    switch (mode) {
+    case MCI_MODE_STOP:
+        return mpStopped;
+    case MCI_MODE_PLAY:
+        return mpPlaying;
+    case MCI_MODE_RECORD:
+        return mpRecording;
+    case MCI_MODE_SEEK:
+        return mpSeeking;
+    case MCI_MODE_PAUSE:
+        return mpPaused;
+    case MCI_MODE_OPEN:
+        return mpOpen;
+    default:
+        return mpNotReady;
+    }
+}
+
+} // namespace
+
+TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TComponent(AOwner) {}
+
+TMediaPlayer::~TMediaPlayer() {
+    Close();
+}
+
+void TMediaPlayer::Open() {
+    Close();
+    const DeviceTypeName& type = NameOf(DeviceType);
+    MCI_OPEN_PARMSA parms;
+    std::uintptr_t flags = MCI_WAIT | (Shareable ? MCI_OPEN_SHAREABLE : 0);
+    if (type.mciName != nullptr) {
+        parms.lpstrDeviceType = type.mciName;
+        flags |= MCI_OPEN_TYPE;
+    }
+    if (DeviceType != dtCDAudio) {
+        parms.lpstrElementName = FileName.c_str();
+        flags |= MCI_OPEN_ELEMENT;
+    }
+    if (Send(MCI_OPEN, flags, &parms) != 0)
+        throw EMCIDeviceError(ErrorText(error_));
+    deviceId_ = parms.wDeviceID;
+    canEject_ = AskCanEject();
+    if (DeviceType == dtCDAudio)
+        SetTimeFormat(tfTMSF);
+}
+
+void TMediaPlayer::Close() {
+    if (deviceId_ == 0)
+        return;
+    MCI_GENERIC_PARMS parms;
+    if (Send(MCI_CLOSE, MCI_WAIT, &parms) == 0)
+        deviceId_ = 0;
+}
+
+void TMediaPlayer::Play() {
+    RequireDevice();
+    if (AutoRewind && Position() == Length())
+        Rewind();
+    MCI_PLAY_PARMS parms;
+    Send(MCI_PLAY, 0, &parms);
+}
+
+// Pauses a playing device and resumes a paused one (playing again when resuming fails).
+void TMediaPlayer::Pause() {
+    const TMPModes mode = Mode();
+    MCI_GENERIC_PARMS parms;
+    if (mode == mpPlaying)
+        Send(MCI_PAUSE, MCI_WAIT, &parms);
+    else if (mode == mpPaused && Send(MCI_RESUME, MCI_WAIT, &parms) != 0)
+        Play();
+}
+
+void TMediaPlayer::Stop() {
+    RequireDevice();
+    MCI_GENERIC_PARMS parms;
+    Send(MCI_STOP, MCI_WAIT, &parms);
+}
+
+void TMediaPlayer::Next() {
+    RequireDevice();
+    if (TimeFormat() == tfTMSF)
+        return NextTrack();
+    MCI_SEEK_PARMS parms;
+    Send(MCI_SEEK, MCI_SEEK_TO_END | MCI_WAIT, &parms);
+}
+
+void TMediaPlayer::Previous() {
+    RequireDevice();
+    if (TimeFormat() == tfTMSF)
+        return PreviousTrack();
+    Rewind();
+}
+
+void TMediaPlayer::Eject() {
+    RequireDevice();
+    if (!canEject_)
+        return;
+    MCI_SET_PARMS parms;
+    Send(MCI_SET, MCI_SET_DOOR_OPEN | MCI_WAIT, &parms);
+}
+
+void TMediaPlayer::Rewind() {
+    RequireDevice();
+    MCI_SEEK_PARMS parms;
+    Send(MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, &parms);
+}
+
+TMPTimeFormats TMediaPlayer::TimeFormat() {
+    RequireDevice();
+    return ComponentTimeFormat(Status(MCI_STATUS_TIME_FORMAT));
+}
+
+void TMediaPlayer::SetTimeFormat(TMPTimeFormats format) {
+    MCI_SET_PARMS parms;
+    parms.dwTimeFormat = MciTimeFormat(format);
+    Send(MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT, &parms);
+}
+
+std::uint32_t TMediaPlayer::Position() {
+    return Status(MCI_STATUS_POSITION);
+}
+
+void TMediaPlayer::SetPosition(std::uint32_t position) {
+    RequireDevice();
+    SeekTo(position);
+}
+
+std::uint32_t TMediaPlayer::Length() {
+    RequireDevice();
+    return Status(MCI_STATUS_LENGTH);
+}
+
+std::uint32_t TMediaPlayer::Tracks() {
+    RequireDevice();
+    return Status(MCI_STATUS_NUMBER_OF_TRACKS);
+}
+
+std::uint32_t TMediaPlayer::TrackLength(int track) {
+    RequireDevice();
+    return Status(MCI_STATUS_LENGTH, MCI_TRACK, static_cast<std::uint32_t>(track));
+}
+
+TMPModes TMediaPlayer::Mode() {
+    RequireDevice();
+    return ComponentMode(Status(MCI_STATUS_MODE));
+}
+
+void TMediaPlayer::RequireDevice() const {
+    if (deviceId_ == 0)
+        throw EMCIDeviceError("No MCI device open");
+}
+
+MCIERROR TMediaPlayer::Send(unsigned message, std::uintptr_t flags, void* params) {
+    error_ = mciSendCommandA(deviceId_, message, flags, reinterpret_cast<std::uintptr_t>(params));
+    return error_;
+}
+
+// The value of a status item; 0 when the request fails.
+std::uint32_t TMediaPlayer::Status(std::uint32_t item, std::uintptr_t flags, std::uint32_t track) {
+    MCI_STATUS_PARMS parms;
+    parms.dwItem = item;
+    parms.dwTrack = track;
+    if (Send(MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT | flags, &parms) != 0)
+        return 0;
+    return static_cast<std::uint32_t>(parms.dwReturn);
+}
+
+bool TMediaPlayer::AskCanEject() {
+    MCI_GETDEVCAPS_PARMS parms;
+    parms.dwItem = MCI_GETDEVCAPS_CAN_EJECT;
+    return Send(MCI_GETDEVCAPS, MCI_GETDEVCAPS_ITEM | MCI_WAIT, &parms) == 0 && parms.dwReturn != 0;
+}
+
+void TMediaPlayer::PlayFrom(std::uint32_t position) {
+    MCI_PLAY_PARMS parms;
+    parms.dwFrom = position;
+    Send(MCI_PLAY, MCI_FROM, &parms);
+}
+
+void TMediaPlayer::SeekTo(std::uint32_t position) {
+    MCI_SEEK_PARMS parms;
+    parms.dwTo = position;
+    Send(MCI_SEEK, MCI_TO | MCI_WAIT, &parms);
+}
+
+// The start of the next track, or of the last one when already there; a playing device plays
+// on from there.
+void TMediaPlayer::NextTrack() {
+    const bool playing = Mode() == mpPlaying;
+    const std::uint32_t current = Status(MCI_STATUS_CURRENT_TRACK);
+    const std::uint32_t tracks = Status(MCI_STATUS_NUMBER_OF_TRACKS);
+    const std::uint32_t start = MCI_MAKE_TMSF(current < tracks ? current + 1 : tracks, 0, 0, 0);
+    playing ? PlayFrom(start) : SeekTo(start);
+}
+
+// The start of the current track; within its first second (and not on track 1), the start of
+// the previous track.
+void TMediaPlayer::PreviousTrack() {
+    const bool playing = Mode() == mpPlaying;
+    const std::uint32_t current = Status(MCI_STATUS_CURRENT_TRACK);
+    const std::uint32_t trackStart = Status(MCI_STATUS_POSITION, MCI_TRACK, current);
+    const std::uint32_t position = Position();
+    const bool atStart = MCI_TMSF_MINUTE(position) == MCI_TMSF_MINUTE(trackStart) &&
+                         MCI_TMSF_SECOND(position) == MCI_TMSF_SECOND(trackStart);
+    const std::uint32_t track = (current != 1 && atStart) ? current - 1 : current;
+    const std::uint32_t start = MCI_MAKE_TMSF(track, 0, 0, 0);
+    playing ? PlayFrom(start) : SeekTo(start);
+}
+
+void TMediaPlayer::SetProperty(const std::string& name, const TValue& value) {
+    if (name == "DeviceType")
+        DeviceType = DeviceTypeFromIdent(value.AsIdent());
+    else if (name == "FileName")
+        FileName = value.AsString();
+    else if (name == "VisibleButtons")
+        VisibleButtons = SetMembers(value);
+    else if (!SetBooleanProperty(name, value) && !SetBoundsProperty(name, value))
+        TComponent::SetProperty(name, value);
+}
+
+bool TMediaPlayer::SetBooleanProperty(const std::string& name, const TValue& value) {
+    bool* const fields[] = {&AutoOpen, &AutoRewind, &Shareable, &Visible};
+    const char* const names[] = {"AutoOpen", "AutoRewind", "Shareable", "Visible"};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        if (name == names[i]) {
+            *fields[i] = value.AsBoolean();
+            return true;
+        }
+    return false;
+}
+
+bool TMediaPlayer::SetBoundsProperty(const std::string& name, const TValue& value) {
+    int* const fields[] = {&Left, &Top, &Width, &Height};
+    const char* const names[] = {"Left", "Top", "Width", "Height"};
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        if (name == names[i]) {
+            *fields[i] = value.AsInteger();
+            return true;
+        }
+    return false;
+}
+
+void TMediaPlayer::Loaded() {
+    if (AutoOpen)
+        Open();
+}

@@ -1,0 +1,108 @@
+// TMediaPlayer: the media player component. It keeps one MCI device open at a time and turns each
+// of its operations into MCI requests on that device. Opening raises EMCIDeviceError with the MCI
+// error text; operations that need a device raise "No MCI device open" without one; every other
+// MCI error is kept in Error() and not raised. The component never shows a button bar of its own:
+// the form-description properties of one (Visible, VisibleButtons, bounds) are accepted and kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mci/mci.h"
+#include "vcl/Classes.h"
+#include "vcl/SysUtils.h"
+
+class EMCIDeviceError : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+enum TMPDeviceTypes {
+    dtAutoSelect,
+    dtAVIVideo,
+    dtCDAudio,
+    dtDAT,
+    dtDigitalVideo,
+    dtMMMovie,
+    dtOther,
+    dtOverlay,
+    dtScanner,
+    dtSequencer,
+    dtVCR,
+    dtVideodisc,
+    dtWaveAudio
+};
+
+enum TMPTimeFormats {
+    tfMilliseconds,
+    tfHMS,
+    tfMSF,
+    tfFrames,
+    tfSMPTE24,
+    tfSMPTE25,
+    tfSMPTE30,
+    tfSMPTE30Drop,
+    tfBytes,
+    tfSamples,
+    tfTMSF
+};
+
+enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
+
+class TMediaPlayer : public TComponent {
+  public:
+    explicit TMediaPlayer(TComponent* AOwner);
+    ~TMediaPlayer() override;
+
+    TMPDeviceTypes DeviceType = dtAutoSelect;
+    std::string FileName;
+    bool AutoOpen = false;
+    bool AutoRewind = true;
+    bool Shareable = false;
+    bool Visible = true;
+    std::vector<std::string> VisibleButtons;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+
+    void Open();
+    void Close();
+    void Play();
+    void Pause();
+    void Stop();
+    void Next();
+    void Previous();
+    void Eject();
+    void Rewind();
+
+    TMPTimeFormats TimeFormat();
+    void SetTimeFormat(TMPTimeFormats format);
+    std::uint32_t Position(); // no device needed: without one the answer is 0
+    void SetPosition(std::uint32_t position);
+    std::uint32_t Length();
+    std::uint32_t Tracks();
+    std::uint32_t TrackLength(int track);
+    TMPModes Mode();
+
+    MCIDEVICEID DeviceID() const { return deviceId_; }
+    MCIERROR Error() const { return error_; }
+    bool CanEject() const { return canEject_; }
+
+    void SetProperty(const std::string& name, const TValue& value) override;
+    void Loaded() override;
+
+  private:
+    void RequireDevice() const;
+    MCIERROR Send(unsigned message, std::uintptr_t flags, void* params);
+    std::uint32_t Status(std::uint32_t item, std::uintptr_t flags = 0, std::uint32_t track = 0);
+    bool AskCanEject();
+    void PlayFrom(std::uint32_t position);
+    void SeekTo(std::uint32_t position);
+    void NextTrack();
+    void PreviousTrack();
+    bool SetBooleanProperty(const std::string& name, const TValue& value);
+    bool SetBoundsProperty(const std::string& name, const TValue& value);
+
+    MCIDEVICEID deviceId_ = 0;
+    bool canEject_ = false;
+    MCIERROR error_ = 0;
+};
