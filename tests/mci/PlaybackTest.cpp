@@ -1,0 +1,225 @@
+// Playing a waveform file: what reaches the output, the position and the mode.
+#include <sndfile.h>
+
+#include <cstring>
+
+#include "MciFixture.h"
+
+namespace {
+
+constexpr std::uint64_t shortFrames = 3203; // 400 ms and a bit at 8 kHz: length 400
+constexpr std::uint32_t shortLength = 400;
+constexpr std::uint64_t framesPerMs = patternRate / 1000;
+// The long file has one frame a millisecond, so a position names exactly one frame.
+constexpr int longRate = 1000;
+constexpr std::uint64_t longFrames = 60 * longRate;
+
+class WaveAudioPlayback : public MciTest {
+  protected:
+    void openPattern(std::uint64_t frames, int rate = patternRate) {
+        const std::string path = dir.file("pattern.wav");
+        writePatternWav(path, frames, rate);
+        ASSERT_EQ(open(path), 0u);
+    }
+    std::string played() const { return describeRuns(patternFramesIn(output())); }
+};
+
+TEST_F(WaveAudioPlayback, AfterASeekTheOutputBytesAreTheFileSamplesFromThere) {
+    openPattern(shortFrames);
+    ASSERT_EQ(seek(MCI_TO, 100), 0u);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), 100u);
+    ASSERT_EQ(play(MCI_WAIT), 0u);
+    EXPECT_EQ(differenceBetween(withoutSilence(output(), 4), patternBytes(100 * framesPerMs, shortFrames)),
+              "");
+}
+
+TEST_F(WaveAudioPlayback, PlayStopsStoppedAtTheEndOrTheToPoint) {
+    struct Case {
+        std::uintptr_t flags;
+        std::uint32_t from, to;
+        std::string played;
+        std::uint32_t positionAfter;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "0..3203", shortLength},      {MCI_FROM, 100, 0, "800..3203", shortLength},
+        {MCI_TO, 0, 250, "0..2000", 250},       {MCI_FROM | MCI_TO, 100, 300, "800..2400", 300},
+        {MCI_FROM | MCI_TO, 200, 200, "", 200},
+    };
+    openPattern(shortFrames);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.played);
+        std::filesystem::remove(outputPath);
+        ASSERT_EQ(seek(MCI_SEEK_TO_START), 0u);
+        ASSERT_EQ(play(MCI_WAIT | c.flags, c.from, c.to), 0u);
+        EXPECT_EQ(played(), c.played);
+        EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+        EXPECT_EQ(status(MCI_STATUS_POSITION), c.positionAfter);
+    }
+}
+
+TEST_F(WaveAudioPlayback, PlayWithoutWaitReturnsWhilePlayingAndStopKeepsThePosition) {
+    openPattern(longFrames, longRate);
+    ASSERT_EQ(play(0), 0u);
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_PLAY);
+    ASSERT_EQ(send(MCI_STOP), 0u);
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+    const std::uint32_t stoppedAt = status(MCI_STATUS_POSITION);
+    ASSERT_LT(stoppedAt, 59000u);
+
+    ASSERT_EQ(play(MCI_WAIT | MCI_TO, 0, stoppedAt + 50), 0u);
+    EXPECT_EQ(played(), std::to_string(stoppedAt) + ".." + std::to_string(stoppedAt + 50));
+}
+
+TEST_F(WaveAudioPlayback, PauseKeepsThePositionAndResumeGoesOnToTheSameEnd) {
+    openPattern(longFrames, longRate);
+    ASSERT_EQ(play(MCI_FROM | MCI_TO, 0, 2000), 0u);
+    ASSERT_EQ(send(MCI_PAUSE), 0u);
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_PAUSE);
+    const std::uint32_t pausedAt = status(MCI_STATUS_POSITION);
+    ASSERT_LT(pausedAt, 2000u);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), pausedAt);
+
+    ASSERT_EQ(send(MCI_RESUME), 0u);
+    waitWhilePlaying();
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), 2000u);
+    EXPECT_EQ(played(), std::to_string(pausedAt) + "..2000");
+}
+
+TEST_F(WaveAudioPlayback, PlayWithoutWaitEndsStoppedAtTheLength) {
+    openPattern(shortFrames);
+    ASSERT_EQ(play(0), 0u);
+    waitWhilePlaying();
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), shortLength);
+    EXPECT_EQ(played(), "0..3203");
+}
+
+TEST_F(WaveAudioPlayback, SeekMovesThePositionAndStopsPlaying) {
+    struct Case {
+        std::uintptr_t flags;
+        std::uint32_t to;
+        std::uint32_t position;
+    };
+    const Case cases[] = {
+        {MCI_SEEK_TO_END, 0, 60000},
+        {MCI_SEEK_TO_START, 0, 0},
+        {MCI_TO, 12345, 12345},
+    };
+    openPattern(longFrames, longRate);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        ASSERT_EQ(play(0), 0u);
+        ASSERT_EQ(seek(c.flags, c.to), 0u);
+        EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+        EXPECT_EQ(status(MCI_STATUS_POSITION), c.position);
+    }
+}
+
+TEST_F(WaveAudioPlayback, ATimeSoughtOrPlayedToIsTheTimeReportedAtRatesOfFractionalFramesPerMs) {
+    for (int rate : {11025, 22050, 44100}) {
+        SCOPED_TRACE(rate);
+        writePatternWav(dir.file("rate.wav"), static_cast<std::uint64_t>(rate), rate);
+        ASSERT_EQ(open(dir.file("rate.wav")), 0u);
+        for (std::uint32_t time : {1u, 7u, 333u, 999u}) {
+            ASSERT_EQ(seek(MCI_TO, time), 0u);
+            EXPECT_EQ(status(MCI_STATUS_POSITION), time);
+        }
+        ASSERT_EQ(play(MCI_WAIT | MCI_FROM | MCI_TO, 1, 7), 0u);
+        EXPECT_EQ(status(MCI_STATUS_POSITION), 7u);
+        EXPECT_EQ(status(MCI_STATUS_LENGTH), 1000u);
+        EXPECT_EQ(close(id), 0u);
+    }
+}
+
+TEST_F(WaveAudioPlayback, PlayAtTheEndPlaysNothing) {
+    openPattern(shortFrames);
+    ASSERT_EQ(seek(MCI_SEEK_TO_END), 0u);
+    ASSERT_EQ(play(MCI_WAIT), 0u);
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), shortLength);
+    EXPECT_EQ(patternFramesIn(output()), std::vector<std::uint64_t>{});
+}
+
+TEST_F(WaveAudioPlayback, PositionsOutsideTheMediumAreRefused) {
+    struct Case {
+        unsigned message;
+        std::uintptr_t flags;
+        std::uint32_t from, to;
+    };
+    const Case cases[] = {
+        {MCI_PLAY, MCI_FROM, shortLength + 1, 0},
+        {MCI_PLAY, MCI_TO, 0, shortLength + 1},
+        {MCI_PLAY, MCI_FROM | MCI_TO, 300, 100},
+        {MCI_SEEK, MCI_TO, 0, shortLength + 1},
+    };
+    openPattern(shortFrames);
+    ASSERT_EQ(seek(MCI_TO, 50), 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const MCIERROR error = c.message == MCI_PLAY ? play(c.flags, c.from, c.to) : seek(c.flags, c.to);
+        EXPECT_EQ(error, MCIERR_OUTOFRANGE);
+        EXPECT_EQ(status(MCI_STATUS_POSITION), 50u);
+        EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+    }
+}
+
+TEST_F(WaveAudioPlayback, ATruncatedFilePlaysTheFramesThatAreThere) {
+    const std::string path = dir.file("cut.wav");
+    writePatternWav(path, shortFrames);
+    std::vector<std::byte> bytes = readFile(path);
+    bytes.resize(bytes.size() - (shortFrames - 1000) * 4);
+    writeFile(path, bytes);
+
+    ASSERT_EQ(open(path), 0u);
+    EXPECT_EQ(status(MCI_STATUS_LENGTH), 125u);
+    ASSERT_EQ(play(MCI_WAIT), 0u);
+    EXPECT_EQ(played(), "0..1000");
+    EXPECT_EQ(status(MCI_STATUS_POSITION), 125u);
+}
+
+// What libsndfile decodes from the file, as 16-bit or float samples.
+std::vector<std::byte> decode(const std::string& path, std::size_t sampleBytes, sf_count_t& frames) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    std::vector<std::byte> samples(static_cast<std::size_t>(info.frames) * sampleBytes);
+    frames = sampleBytes == 2 ? sf_readf_short(file, reinterpret_cast<short*>(samples.data()), info.frames)
+                              : sf_readf_float(file, reinterpret_cast<float*>(samples.data()), info.frames);
+    sf_close(file);
+    return samples;
+}
+
+TEST_F(WaveAudioPlayback, EveryWavEncodingPlaysAsSixteenBitOrFloat) {
+    struct Case {
+        const char* name;
+        int encoding;
+        std::size_t outputSampleBytes;
+    };
+    const Case cases[] = {
+        {"unsigned 8-bit", SF_FORMAT_PCM_U8, 2},
+        {"16-bit", SF_FORMAT_PCM_16, 2},
+        {"24-bit", SF_FORMAT_PCM_24, 4},
+        {"32-bit", SF_FORMAT_PCM_32, 4},
+        {"float", SF_FORMAT_FLOAT, 4},
+        {"mu-law", SF_FORMAT_ULAW, 2},
+        {"A-law", SF_FORMAT_ALAW, 2},
+        {"IMA ADPCM", SF_FORMAT_IMA_ADPCM, 2},
+        {"MS ADPCM", SF_FORMAT_MS_ADPCM, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".wav");
+        writeToneWav(path, c.encoding, 4000);
+        sf_count_t frames = 0;
+        const std::vector<std::byte> expected = decode(path, c.outputSampleBytes, frames);
+        ASSERT_EQ(open(path), 0u);
+        EXPECT_EQ(status(MCI_STATUS_LENGTH), static_cast<std::uint32_t>(frames * 1000 / patternRate));
+        ASSERT_EQ(play(MCI_WAIT), 0u);
+        EXPECT_EQ(differenceBetween(withoutSilence(output(), c.outputSampleBytes),
+                                    withoutSilence(expected, c.outputSampleBytes)),
+                  "");
+        EXPECT_EQ(close(id), 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+// The ring between the feeder thread and the output callback.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "mci/RingBuffer.h"
+
+namespace {
+
+std::vector<std::byte> counting(std::size_t from, std::size_t count) {
+    std::vector<std::byte> bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::byte>((from + i) & 0xFF);
+    return bytes;
+}
+
+TEST(RingBuffer, WritesStopWhenFullAndReadsWhenEmptyKeepingOrderAcrossTheWrap) {
+    mci::RingBuffer ring(10);
+    std::vector<std::byte> out(10);
+    EXPECT_EQ(ring.write(counting(0, 7).data(), 7), 7u);
+    EXPECT_EQ(ring.read(out.data(), 5), 5u);
+    EXPECT_EQ(ring.write(counting(7, 12).data(), 12), 8u); // wraps; 4 bytes do not fit
+    EXPECT_EQ(ring.writable(), 0u);
+    EXPECT_EQ(ring.read(out.data(), 20), 10u);
+    EXPECT_EQ(out, counting(5, 10));
+    EXPECT_EQ(ring.read(out.data(), 1), 0u);
+}
+
+TEST(RingBuffer, ClearDropsWhatWasNotRead) {
+    mci::RingBuffer ring(8);
+    ring.write(counting(0, 6).data(), 6);
+    ring.clear();
+    EXPECT_EQ(ring.readable(), 0u);
+    EXPECT_EQ(ring.writable(), 8u);
+    ring.write(counting(50, 8).data(), 8);
+    std::vector<std::byte> out(8);
+    EXPECT_EQ(ring.read(out.data(), 8), 8u);
+    EXPECT_EQ(out, counting(50, 8));
+}
+
+TEST(RingBuffer, BytesPassBetweenTwoThreadsInOrder) {
+    constexpr std::size_t total = 1 << 20;
+    const std::vector<std::byte> sent = counting(0, total);
+    std::vector<std::byte> received;
+    mci::RingBuffer ring(1000);
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < total;)
+            at += ring.write(sent.data() + at, std::min<std::size_t>(333, total - at));
+    });
+    std::byte chunk[77];
+    while (received.size() < total) {
+        const std::size_t got = ring.read(chunk, sizeof chunk);
+        received.insert(received.end(), chunk, chunk + got);
+    }
+    writer.join();
+    EXPECT_TRUE(received == sent);
+}
+
+} // namespace
