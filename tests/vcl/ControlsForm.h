@@ -6,6 +6,7 @@
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <vector>
 
 #include "MessageBoxCatcher.h"
 #include "vcl/Application.h"
@@ -78,14 +79,18 @@ class ControlsFormTest : public ::testing::Test {
         Fl::e_state = 0;
         Fl::handle(FL_SHORTCUT, Window());
     }
-    // The colour on the screen at a point of the control, once everything has been drawn.
-    TRGB ScreenPixel(TControl* control, int x, int y) {
+    // The colours on the screen over a rectangle of the control, row by row, once all is drawn.
+    std::vector<TRGB> ScreenArea(TControl* control, int x, int y, int w, int h) {
         Fl::flush();
         Window()->make_current();
-        unsigned char rgb[3];
-        fl_read_image(rgb, control->WindowX() + x, control->WindowY() + y, 1, 1, 0);
-        return {rgb[0], rgb[1], rgb[2]};
+        std::vector<unsigned char> rgb(std::size_t(w) * h * 3);
+        fl_read_image(rgb.data(), control->WindowX() + x, control->WindowY() + y, w, h, 0);
+        std::vector<TRGB> area;
+        for (std::size_t i = 0; i < rgb.size(); i += 3)
+            area.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
+        return area;
     }
+    TRGB ScreenPixel(TControl* control, int x, int y) { return ScreenArea(control, x, y, 1, 1)[0]; }
 
     TControlsForm* form = nullptr;
 };
