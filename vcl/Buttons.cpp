@@ -17,6 +17,15 @@ void PaintCentredGlyph(TPainter& painter, const TGlyph& glyph, int w, int h, boo
                   enabled);
 }
 
+// The picture a form description names by its resource; a missing one is a fault of the description.
+std::shared_ptr<const TGlyph> GlyphFromValue(const TValue& value) {
+    try {
+        return TGlyph::FromResource(value.AsString());
+    } catch (const EResNotFound& e) {
+        throw EReadError(e.what());
+    }
+}
+
 } // namespace
 
 // TSpeedButton ---------------------------------------------------------------------------------
@@ -109,7 +118,7 @@ void TSpeedButton::MouseLeave() {
 
 void TSpeedButton::SetProperty(const std::string& name, const TValue& value) {
     if (name == "Glyph")
-        SetGlyph(TGlyph::FromResource(value.AsString()));
+        SetGlyph(GlyphFromValue(value));
     else if (name == "GroupIndex")
         GroupIndex = value.AsInteger();
     else if (name == "Down")
@@ -197,7 +206,7 @@ bool TBitBtn::KeyDown(int virtualKey) {
 
 void TBitBtn::SetProperty(const std::string& name, const TValue& value) {
     if (name == "Glyph")
-        SetGlyph(TGlyph::FromResource(value.AsString()));
+        SetGlyph(GlyphFromValue(value));
     else
         TWinControl::SetProperty(name, value);
 }

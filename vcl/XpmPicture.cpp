@@ -48,15 +48,24 @@ void AddRow(TXpmPicture& picture, const ColorTable& table, const std::string& ro
 
 } // namespace
 
-TXpmPicture ParseXpm(const std::vector<std::string>& lines) {
-    TXpmPicture picture;
-    int colors = 0, charsPerPixel = 0;
-    std::istringstream header(lines.empty() ? std::string() : lines[0]);
+namespace {
+
+// The header: width, height, number of colours, characters per pixel, and an optional hot spot.
+void ReadHeader(const std::string& line, TXpmPicture& picture, int& colors, int& charsPerPixel) {
+    std::istringstream header(line);
     if (!(header >> picture.Width >> picture.Height >> colors >> charsPerPixel) || picture.Width <= 0 ||
         picture.Height <= 0 || colors <= 0 || charsPerPixel <= 0)
         throw InvalidPicture("header");
     if (!(header >> picture.HotX >> picture.HotY))
         picture.HotX = picture.HotY = 0;
+}
+
+} // namespace
+
+TXpmPicture ParseXpm(const std::vector<std::string>& lines) {
+    TXpmPicture picture;
+    int colors = 0, charsPerPixel = 0;
+    ReadHeader(lines.empty() ? std::string() : lines[0], picture, colors, charsPerPixel);
     if (lines.size() < std::size_t(1 + colors + picture.Height))
         throw InvalidPicture("too few lines");
     ColorTable table;
