@@ -1,12 +1,12 @@
 #include "DeskFixture.h"
 
 #include <FL/Fl.H>
-#include <FL/x.H>
-#include <X11/extensions/XTest.h>
 #include <cmath>
 #include <filesystem>
 #include <sndfile.h>
 #include <vector>
+
+#include "vcl/Application.h"
 
 void DeskFormTest::SetUp() {
     Application->Initialize();
@@ -25,11 +25,6 @@ void DeskFormTest::TearDown() {
     delete form;
     Form1 = nullptr;
     std::filesystem::remove_all(tempDir);
-}
-
-void DeskFormTest::SetLeftButton(bool down) {
-    XTestFakeButtonEvent(fl_display, 1, down, CurrentTime);
-    XSync(fl_display, False);
 }
 
 std::string DeskFormTest::WriteWav(double seconds) {

@@ -10,8 +10,6 @@ class DeskFormTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
-    // Presses or releases the left mouse button in the X server, as a person would.
-    static void SetLeftButton(bool down);
     // Writes a 16-bit stereo WAV of `seconds` of a tone and returns its path.
     std::string WriteWav(double seconds);
 

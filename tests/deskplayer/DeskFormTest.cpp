@@ -3,7 +3,9 @@
 #include <FL/Fl.H>
 
 #include "DeskFixture.h"
+#include "FakeInput.h"
 #include "MessageBoxCatcher.h"
+#include "vcl/Application.h"
 #include "vcl/Glyph.h"
 
 namespace {
@@ -70,7 +72,7 @@ TEST_F(DeskFormTest, ControlsHaveTheirPlacesTextsFontsHintsAndStates) {
         EXPECT_EQ(control->Font.Bold(), row.bold);
         EXPECT_EQ(control->Font.Color, row.fontColor);
         EXPECT_EQ(control->Hint, row.hint);
-        EXPECT_EQ(control->HintVisible(), *row.hint && row.enabled || dynamic_cast<TSpeedButton*>(control));
+        EXPECT_EQ(control->HintVisible(), (*row.hint && row.enabled) || dynamic_cast<TSpeedButton*>(control));
         EXPECT_EQ(control->Enabled(), row.enabled);
     }
 }
@@ -141,10 +143,10 @@ TEST_F(DeskFormTest, HitTestAnswersCaptionOnlyWhileTheLeftButtonIsDown) {
     TMessage up{WM_NCHITTEST, 0, (210 & 0xFFFF) | (250 << 16)};
     form->Dispatch(up);
     EXPECT_EQ(up.Result, HTCLIENT);
-    SetLeftButton(true);
+    SetLeftMouseButton(true);
     TMessage down{WM_NCHITTEST, 0, (210 & 0xFFFF) | (250 << 16)};
     form->Dispatch(down);
-    SetLeftButton(false);
+    SetLeftMouseButton(false);
     EXPECT_EQ(down.Result, HTCAPTION);
 }
 

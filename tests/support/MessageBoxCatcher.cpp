@@ -23,7 +23,8 @@ void MessageBoxCatcher::Poll(void* data) {
     if (self->heldSeconds_ < self->holdSeconds_)
         return;
     self->heldSeconds_ = 0;
-    SeenMessageBox seen{box->label() ? box->label() : ""};
+    SeenMessageBox seen;
+    seen.caption = box->label() ? box->label() : "";
     for (int i = 0; i < box->children(); ++i) {
         auto* child = dynamic_cast<Fl_Box*>(box->child(i));
         if (!child || !child->label())

@@ -91,7 +91,7 @@ TEST_F(ApplicationTest, ShowRunsOnShowOnceBeforeTheWindowAppears) {
     EXPECT_EQ(form->shows, 1);
     EXPECT_FALSE(visibleDuringShow);
     EXPECT_TRUE(form->Showing());
-    EXPECT_EQ(form->ClientOriginX(), 3) << "a dialog frame is drawn round the client area";
+    EXPECT_EQ(form->FrameWidth(), 0) << "a dialog with a caption bar is framed by the window manager";
     delete form;
 }
 
