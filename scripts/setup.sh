@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ ccache pkg-config make
-  libfltk1.3-dev libx11-dev
+  libfltk1.3-dev fluid libx11-dev
   libsdl2-dev libsndfile1-dev libfluidsynth-dev libcdio-dev libcdio-paranoia-dev
   libgtest-dev libxtst-dev
   # what the players use at run time: fonts of the forms and a General MIDI SoundFont

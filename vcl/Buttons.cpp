@@ -1,7 +1,6 @@
 #include "Buttons.h"
 
 #include "Glyph.h"
-#include "Outline.h"
 #include "Painter.h"
 #include "Windows.h"
 
@@ -149,7 +148,7 @@ void TBitBtn::Paint(TPainter& painter) {
     // The focused button is the one Enter presses: a black line rings it.
     const int ring = focused ? 1 : 0;
     if (focused)
-        Outline(painter, 0, 0, w, h, clBlack);
+        painter.Frame(0, 0, w, h, clBlack);
     painter.ButtonFrame(ring, ring, w - 2 * ring, h - 2 * ring, down);
     PaintFace(painter, down);
     if (focused)

@@ -13,14 +13,14 @@
 
 namespace {
 
-class ControlWidget : public Fl_Widget {
+class ControlWidget : public Fl_Widget, public TControlWidgetMark {
   public:
     explicit ControlWidget(TControl* control) : Fl_Widget(0, 0, 0, 0) { user_data(control); }
     void draw() override { PaintControl(*this); }
     int handle(int event) override { return HandleControlEvent(*this, event); }
 };
 
-class WinControlGroup : public Fl_Group {
+class WinControlGroup : public Fl_Group, public TControlWidgetMark {
   public:
     explicit WinControlGroup(TControl* control) : Fl_Group(0, 0, 0, 0) {
         end();
@@ -58,6 +58,10 @@ TPopupMenu* PopupMenuFor(TControl* control) {
 }
 
 } // namespace
+
+TControl* ControlOfWidget(Fl_Widget* widget) {
+    return dynamic_cast<TControlWidgetMark*>(widget) ? static_cast<TControl*>(widget->user_data()) : nullptr;
+}
 
 void PaintControl(Fl_Widget& widget) {
     auto* control = static_cast<TControl*>(widget.user_data());

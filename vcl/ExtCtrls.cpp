@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "Outline.h"
 
 namespace {
 
@@ -48,8 +47,8 @@ TColor SecondColor(TBevelStyle style) {
 
 // Two outlines one pixel apart.
 void EtchedFrame(TPainter& painter, int w, int h, TBevelStyle style) {
-    Outline(painter, 1, 1, w - 1, h - 1, SecondColor(style));
-    Outline(painter, 0, 0, w - 1, h - 1, FirstColor(style));
+    painter.Frame(1, 1, w - 1, h - 1, SecondColor(style));
+    painter.Frame(0, 0, w - 1, h - 1, FirstColor(style));
 }
 
 // Two lines side by side from (x, y), `w` pixels across or `h` pixels down.

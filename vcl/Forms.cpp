@@ -9,6 +9,7 @@
 #include "CursorImage.h"
 #include "Menus.h"
 #include "Resources.h"
+#include "WidgetBridge.h"
 #include "X11Window.h"
 #include "Painter.h"
 #include "XpmImage.h"
@@ -16,12 +17,13 @@
 // The window behind a form: paints the form's surface and frame, and turns presses on the form's
 // own area into WM_NCHITTEST (dragging when the form answers HTCAPTION), keys into the focused
 // control's KeyDown, and the window manager's close request into WM_CLOSE.
-class FormWindow : public Fl_Double_Window {
+class FormWindow : public Fl_Double_Window, public TControlWidgetMark {
   public:
     explicit FormWindow(TForm* form) : Fl_Double_Window(0, 0, 1, 1), form_(form) {
         end();
         resizable(nullptr);
         callback(CloseRequested, form);
+        user_data(form);
     }
     void draw() override {
         form_->PaintFrame();

@@ -4,26 +4,12 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Tooltip.H>
 
-#include "Application.h"
 #include "Controls.h"
+#include "WidgetBridge.h"
 
 namespace {
 
 void (*fltkEnter)(Fl_Widget*) = nullptr;
-
-// The control among `owner`'s components (at any depth) whose widget is `widget`. Only pointers
-// are compared, so a widget that belongs to no control is never taken for one.
-TControl* FindControl(const TComponent& owner, const Fl_Widget* widget) {
-    for (int i = 0; i < owner.ComponentCount(); ++i) {
-        TComponent* component = owner.Components(i);
-        auto* control = dynamic_cast<TControl*>(component);
-        if (control && control->Widget() == widget)
-            return control;
-        if (TControl* found = FindControl(*component, widget))
-            return found;
-    }
-    return nullptr;
-}
 
 // The widget whose tooltip FLTK would show for `widget`: itself or its nearest parent with one.
 Fl_Widget* TooltipOwner(Fl_Widget* widget) {
@@ -34,7 +20,7 @@ Fl_Widget* TooltipOwner(Fl_Widget* widget) {
 
 void FilteredEnter(Fl_Widget* widget) {
     Fl_Widget* owner = TooltipOwner(widget);
-    const TControl* control = owner ? FindControl(*Application, owner) : nullptr;
+    const TControl* control = owner ? ControlOfWidget(owner) : nullptr;
     if (control && !control->HintVisible())
         Fl_Tooltip::exit(nullptr);
     else

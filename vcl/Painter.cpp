@@ -48,6 +48,13 @@ void TPainter::Line(int x1, int y1, int x2, int y2, TColor color) {
     fl_line(ox_ + x1, oy_ + y1, ox_ + x2, oy_ + y2);
 }
 
+void TPainter::Frame(int x, int y, int w, int h, TColor color) {
+    if (w <= 0 || h <= 0)
+        return;
+    SetColor(color);
+    fl_rect(ox_ + x, oy_ + y, w, h);
+}
+
 void TPainter::Bevel(int x, int y, int w, int h, TBevelStyle style, int width) {
     const bool raised = style == TBevelStyle::Raised;
     for (int i = 0; i < width; ++i)

@@ -18,6 +18,8 @@ class TPainter {
 
     void FillRect(int x, int y, int w, int h, TColor color);
     void Line(int x1, int y1, int x2, int y2, TColor color);
+    // A one-pixel outline of a rectangle in one colour.
+    void Frame(int x, int y, int w, int h, TColor color);
     // A panel or bevel edge `width` pixels wide: highlight on the upper and left sides, shadow on
     // the lower and right ones (swapped when lowered).
     void Bevel(int x, int y, int w, int h, TBevelStyle style, int width);

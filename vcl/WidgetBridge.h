@@ -3,6 +3,16 @@
 #pragma once
 
 class Fl_Widget;
+class TControl;
+
+// The FLTK widgets behind controls derive from this marker as well, so that a widget can be told
+// to belong to a control.
+struct TControlWidgetMark {
+    virtual ~TControlWidgetMark() = default;
+};
+
+// The control behind a widget, or nullptr for a widget of FLTK's own (tooltips, dialogs).
+TControl* ControlOfWidget(Fl_Widget* widget);
 
 void PaintControl(Fl_Widget& widget);
 int HandleControlEvent(Fl_Widget& widget, int event);
