@@ -3,16 +3,20 @@
 #include <cstdio>
 
 #include "DeskForm.h"
-#include "vcl/Application.h"
 #include "TimeText.h"
+#include "vcl/Application.h"
 
 int ElapsedMinutes = 0;
 int ElapsedSeconds = 0;
 int TickCount = 1;
 
-void TForm1::WavButtonClick(TObject*) { ChooseFile(2, OpenDialog1); }
+void TForm1::WavButtonClick(TObject*) {
+    ChooseFile(2, OpenDialog1);
+}
 
-void TForm1::MIDIButtonClick(TObject*) { ChooseFile(3, OpenDialog2); }
+void TForm1::MIDIButtonClick(TObject*) {
+    ChooseFile(3, OpenDialog2);
+}
 
 void TForm1::ChooseFile(int mode, TOpenDialog* dialog) {
     PlayMode = mode;

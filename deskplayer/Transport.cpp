@@ -31,8 +31,14 @@ void TForm1::EndButtonClick(TObject*) {
     Status->SetCaption("Stop");
 }
 
-void TForm1::NextButtonClick(TObject*) { MediaPlayer1->Next(); }
+void TForm1::NextButtonClick(TObject*) {
+    MediaPlayer1->Next();
+}
 
-void TForm1::BackButtonClick(TObject*) { MediaPlayer1->Previous(); }
+void TForm1::BackButtonClick(TObject*) {
+    MediaPlayer1->Previous();
+}
 
-void TForm1::EjectButtonClick(TObject*) { MediaPlayer1->Eject(); }
+void TForm1::EjectButtonClick(TObject*) {
+    MediaPlayer1->Eject();
+}

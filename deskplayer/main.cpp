@@ -2,4 +2,6 @@
 #include "DeskForm.h"
 #include "Startup.h"
 
-int main() { return RunApplication("tonequill98", Form1); }
+int main() {
+    return RunApplication("tonequill98", Form1);
+}

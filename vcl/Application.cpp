@@ -45,7 +45,9 @@ void TApplication::Terminate() {
         w->hide();
 }
 
-void TApplication::ProcessMessages() { Fl::check(); }
+void TApplication::ProcessMessages() {
+    Fl::check();
+}
 
 int TApplication::MessageBox(const std::string& text, const char* caption, unsigned flags) {
     return ShowMessageBox(text, caption, flags);
@@ -81,7 +83,8 @@ void TApplication::DispatchEvent(const TNotifyEvent& event, TObject* sender) {
         Guard([&] { event(sender); });
 }
 
-void TApplication::DispatchRepeatingEvent(const TNotifyEvent& event, TObject* sender, std::string& lastFailure) {
+void TApplication::DispatchRepeatingEvent(const TNotifyEvent& event, TObject* sender,
+                                          std::string& lastFailure) {
     if (!event)
         return;
     const auto failure = Failure([&] { event(sender); });

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <strings.h>
 
-static EReadError InvalidValue() { return EReadError("Invalid property value"); }
+static EReadError InvalidValue() {
+    return EReadError("Invalid property value");
+}
 
 int TValue::AsInteger() const {
     if (kind != Kind::Integer)
@@ -70,4 +72,6 @@ void TComponent::SetProperty(const std::string& name, const TValue&) {
     throw EReadError("Property " + name + " does not exist");
 }
 
-bool TComponent::SetEvent(const std::string&, TNotifyEvent) { return false; }
+bool TComponent::SetEvent(const std::string&, TNotifyEvent) {
+    return false;
+}

@@ -11,7 +11,9 @@
 
 namespace {
 
-template <class T> TComponent* Create(TComponent* owner) { return new T(owner); }
+template <class T> TComponent* Create(TComponent* owner) {
+    return new T(owner);
+}
 
 struct ClassEntry {
     const char* name;
@@ -19,11 +21,16 @@ struct ClassEntry {
 };
 
 constexpr ClassEntry kClasses[] = {
-    {"TPanel", Create<TPanel>},           {"TBevel", Create<TBevel>},
-    {"TLabel", Create<TLabel>},           {"TSpeedButton", Create<TSpeedButton>},
-    {"TBitBtn", Create<TBitBtn>},         {"TProgressBar", Create<TProgressBar>},
-    {"TTimer", Create<TTimer>},           {"TOpenDialog", Create<TOpenDialog>},
-    {"TMediaPlayer", Create<TMediaPlayer>}, {"TPopupMenu", Create<TPopupMenu>},
+    {"TPanel", Create<TPanel>},
+    {"TBevel", Create<TBevel>},
+    {"TLabel", Create<TLabel>},
+    {"TSpeedButton", Create<TSpeedButton>},
+    {"TBitBtn", Create<TBitBtn>},
+    {"TProgressBar", Create<TProgressBar>},
+    {"TTimer", Create<TTimer>},
+    {"TOpenDialog", Create<TOpenDialog>},
+    {"TMediaPlayer", Create<TMediaPlayer>},
+    {"TPopupMenu", Create<TPopupMenu>},
     {"TMenuItem", Create<TMenuItem>},
 };
 

@@ -125,7 +125,9 @@ TControl::~TControl() {
     delete widget_;
 }
 
-void TControl::CreateWidget() { AdoptWidget(new ControlWidget(this)); }
+void TControl::CreateWidget() {
+    AdoptWidget(new ControlWidget(this));
+}
 
 void TControl::AdoptWidget(Fl_Widget* widget) {
     widget_ = widget;
@@ -171,8 +173,12 @@ void TControl::SetParent(TWinControl* parent) {
     ParentChanged();
 }
 
-int TControl::WindowX() const { return parent_ ? parent_->ClientOriginX() + left_ : 0; }
-int TControl::WindowY() const { return parent_ ? parent_->ClientOriginY() + top_ : 0; }
+int TControl::WindowX() const {
+    return parent_ ? parent_->ClientOriginX() + left_ : 0;
+}
+int TControl::WindowY() const {
+    return parent_ ? parent_->ClientOriginY() + top_ : 0;
+}
 
 void TControl::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
@@ -201,7 +207,9 @@ void TControl::Invalidate() {
         widget_->redraw();
 }
 
-void TControl::Click() { Application->DispatchEvent(OnClick, this); }
+void TControl::Click() {
+    Application->DispatchEvent(OnClick, this);
+}
 
 void TControl::SetProperty(const std::string& name, const TValue& value) {
     if (name == "Left")
@@ -258,11 +266,17 @@ TWinControl::~TWinControl() {
     }
 }
 
-void TWinControl::CreateGroup() { AdoptGroup(new WinControlGroup(this)); }
+void TWinControl::CreateGroup() {
+    AdoptGroup(new WinControlGroup(this));
+}
 
-void TWinControl::AdoptGroup(Fl_Group* group) { AdoptWidget(group); }
+void TWinControl::AdoptGroup(Fl_Group* group) {
+    AdoptWidget(group);
+}
 
-Fl_Group* TWinControl::Group() const { return Widget() ? Widget()->as_group() : nullptr; }
+Fl_Group* TWinControl::Group() const {
+    return Widget() ? Widget()->as_group() : nullptr;
+}
 
 void TWinControl::InsertControl(TControl* control) {
     controls_.push_back(control);

@@ -19,7 +19,7 @@ class TOpenDialog : public TComponent {
     explicit TOpenDialog(TComponent* AOwner);
 
     std::string Title;
-    std::string Filter; // "Description|*.ext; *.ext2|All Files|*.*"
+    std::string Filter;  // "Description|*.ext; *.ext2|All Files|*.*"
     int FilterIndex = 1; // 1-based
     std::string FileName;
     bool FileMustExist = false;

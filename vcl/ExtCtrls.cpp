@@ -2,7 +2,6 @@
 
 #include <array>
 
-
 namespace {
 
 TPanelBevel PanelBevelFromValue(const TValue& value) {

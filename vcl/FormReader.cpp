@@ -68,7 +68,8 @@ class TFormReader {
 
     void CheckFieldsBound() const {
         for (const auto& [name, bind] : form_.fields_)
-            if (std::find(form_.boundFields_.begin(), form_.boundFields_.end(), name) == form_.boundFields_.end())
+            if (std::find(form_.boundFields_.begin(), form_.boundFields_.end(), name) ==
+                form_.boundFields_.end())
                 throw EReadError("The form description has no component " + name);
     }
 

@@ -40,7 +40,9 @@ class Parser {
         ++pos_;
     }
 
-    static bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+    static bool IsNameChar(char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+    }
 
     std::string Name() {
         SkipSpace();
@@ -181,4 +183,6 @@ class Parser {
 
 } // namespace
 
-TFormObject ParseFormText(std::string_view text) { return Parser(text).Document(); }
+TFormObject ParseFormText(std::string_view text) {
+    return Parser(text).Document();
+}

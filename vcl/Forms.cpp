@@ -8,10 +8,10 @@
 #include "Application.h"
 #include "CursorImage.h"
 #include "Menus.h"
+#include "Painter.h"
 #include "Resources.h"
 #include "WidgetBridge.h"
 #include "X11Window.h"
-#include "Painter.h"
 #include "XpmImage.h"
 
 // The window behind a form: paints the form's surface and frame, and turns presses on the form's
@@ -151,9 +151,12 @@ namespace {
 
 TFormBorderStyle BorderStyleFromName(const std::string& name) {
     static const std::pair<const char*, TFormBorderStyle> styles[] = {
-        {"bsNone", TFormBorderStyle::bsNone},         {"bsSingle", TFormBorderStyle::bsSingle},
-        {"bsSizeable", TFormBorderStyle::bsSizeable}, {"bsDialog", TFormBorderStyle::bsDialog},
-        {"bsToolWindow", TFormBorderStyle::bsToolWindow}, {"bsSizeToolWin", TFormBorderStyle::bsSizeToolWin}};
+        {"bsNone", TFormBorderStyle::bsNone},
+        {"bsSingle", TFormBorderStyle::bsSingle},
+        {"bsSizeable", TFormBorderStyle::bsSizeable},
+        {"bsDialog", TFormBorderStyle::bsDialog},
+        {"bsToolWindow", TFormBorderStyle::bsToolWindow},
+        {"bsSizeToolWin", TFormBorderStyle::bsSizeToolWin}};
     for (const auto& [styleName, style] : styles)
         if (name == styleName)
             return style;
@@ -182,7 +185,7 @@ void TForm::CreateHandle() {
     window_->size_range(w, h, w, h);
     const bool mainForm = Application->MainForm() == this;
     window_->copy_label(mainForm && !Application->Title.empty() ? Application->Title.c_str()
-                                                                 : params.Caption.c_str());
+                                                                : params.Caption.c_str());
     window_->xclass(Application->Title.empty() ? "vcl" : Application->Title.c_str());
     SetBounds(params.X, params.Y, w, h);
 }
@@ -205,10 +208,16 @@ void TForm::Show() {
     ApplyCursor(Screen->Cursor() != crDefault ? Screen->Cursor() : Cursor);
 }
 
-bool TForm::Showing() const { return window_->shown(); }
+bool TForm::Showing() const {
+    return window_->shown();
+}
 
-int TForm::ScreenLeft() const { return window_->x(); }
-int TForm::ScreenTop() const { return window_->y(); }
+int TForm::ScreenLeft() const {
+    return window_->x();
+}
+int TForm::ScreenTop() const {
+    return window_->y();
+}
 
 void TForm::Close() {
     if (Application->MainForm() == this)
@@ -226,7 +235,9 @@ void TForm::PaintFrame() {
         painter.Bevel(0, 0, window_->w(), window_->h(), TBevelStyle::Raised, frameWidth_);
 }
 
-void TForm::Dispatch(TMessage& message) { DefaultHandler(message); }
+void TForm::Dispatch(TMessage& message) {
+    DefaultHandler(message);
+}
 
 void TForm::DefaultHandler(TMessage& message) {
     switch (message.Msg) {
@@ -272,7 +283,8 @@ TControl* TForm::ControlAtWindowPoint(int x, int y) {
     TControl* found = nullptr;
     TWinControl* container = this;
     while (container) {
-        TControl* hit = container->ControlAtPos(x - container->ClientOriginX(), y - container->ClientOriginY());
+        TControl* hit =
+            container->ControlAtPos(x - container->ClientOriginX(), y - container->ClientOriginY());
         if (!hit)
             break;
         found = hit;

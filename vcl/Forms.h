@@ -75,8 +75,11 @@ class TForm : public TWinControl {
                 throw EReadError("Field " + name + " has the wrong class");
         };
     }
-    template <class TFormClass> void PublishMethod(const std::string& name, void (TFormClass::*method)(TObject*)) {
-        methods_[name] = [this, method](TObject* sender) { (static_cast<TFormClass*>(this)->*method)(sender); };
+    template <class TFormClass>
+    void PublishMethod(const std::string& name, void (TFormClass::*method)(TObject*)) {
+        methods_[name] = [this, method](TObject* sender) {
+            (static_cast<TFormClass*>(this)->*method)(sender);
+        };
     }
 
   public:

@@ -19,8 +19,8 @@ constexpr TColor clSystemColor = 0xFF000000;
 constexpr TColor clBtnFace = clSystemColor | 1, clBtnShadow = clSystemColor | 2,
                  clBtnHighlight = clSystemColor | 3, cl3DDkShadow = clSystemColor | 4,
                  cl3DLight = clSystemColor | 5, clWindowText = clSystemColor | 6,
-                 clBtnText = clSystemColor | 7, clGrayText = clSystemColor | 8,
-                 clWindow = clSystemColor | 9, clInfoBk = clSystemColor | 10, clInfoText = clSystemColor | 11,
+                 clBtnText = clSystemColor | 7, clGrayText = clSystemColor | 8, clWindow = clSystemColor | 9,
+                 clInfoBk = clSystemColor | 10, clInfoText = clSystemColor | 11,
                  clHighlight = clSystemColor | 12, clHighlightText = clSystemColor | 13;
 
 struct TRGB {
@@ -36,7 +36,7 @@ enum class TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fs
 
 struct TFont {
     std::string Name = "MS Sans Serif";
-    int Height = -11; // negative: the character height in pixels
+    int Height = -11;   // negative: the character height in pixels
     unsigned Style = 0; // TFontStyle bits
     TColor Color = clWindowText;
 

@@ -8,7 +8,9 @@
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
-void TMenuItem::Click() { Application->DispatchEvent(OnClick, this); }
+void TMenuItem::Click() {
+    Application->DispatchEvent(OnClick, this);
+}
 
 void TMenuItem::SetProperty(const std::string& name, const TValue& value) {
     if (name == "Caption")
@@ -60,7 +62,8 @@ void TPopupMenu::Popup(int screenX, int screenY) {
     }
     entries.push_back(Fl_Menu_Item{});
     Fl_Window* window = Fl::first_window();
-    const int x = window ? screenX - window->x_root() : screenX, y = window ? screenY - window->y_root() : screenY;
+    const int x = window ? screenX - window->x_root() : screenX,
+              y = window ? screenY - window->y_root() : screenY;
     const Fl_Menu_Item* chosen = entries.front().popup(x, y);
     if (chosen)
         owners[chosen - entries.data()]->Click();

@@ -158,12 +158,14 @@ int ShowMessageBox(const std::string& text, const char* caption, unsigned flags)
     Fl_Window* previouslyActive = Fl::focus() ? Fl::focus()->window() : nullptr;
     if (!previouslyActive && Fl::focus())
         previouslyActive = Fl::focus()->as_window();
-    MessageBoxWindow box(w, h, caption, std::string("---------------------------\n") + caption +
-                                            "\n---------------------------\n" + text +
-                                            "\n---------------------------\nOK\n---------------------------\n");
+    MessageBoxWindow box(w, h, caption,
+                         std::string("---------------------------\n") + caption +
+                             "\n---------------------------\n" + text +
+                             "\n---------------------------\nOK\n---------------------------\n");
     if (icon)
         new IconBox(kMargin, kMargin, icon);
-    auto* message = new Fl_Box(textLeft, kMargin + (bodyHeight - block.height) / 2, block.width, block.height);
+    auto* message =
+        new Fl_Box(textLeft, kMargin + (bodyHeight - block.height) / 2, block.width, block.height);
     message->copy_label(text.c_str());
     message->labelfont(FL_HELVETICA);
     message->labelsize(font.PixelSize());

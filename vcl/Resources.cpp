@@ -15,7 +15,9 @@ const TResourceEntry* Find(const std::string& name, const std::string& type) {
 
 } // namespace
 
-bool HasResource(const std::string& name, const std::string& type) { return Find(name, type) != nullptr; }
+bool HasResource(const std::string& name, const std::string& type) {
+    return Find(name, type) != nullptr;
+}
 
 std::string_view FindResourceData(const std::string& name, const std::string& type) {
     const TResourceEntry* e = Find(name, type);

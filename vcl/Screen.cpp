@@ -19,8 +19,14 @@ HCURSOR TScreen::Cursors(TCursor index) const {
     return it == cursors_.end() ? nullptr : it->second;
 }
 
-void TScreen::SetCursors(TCursor index, HCURSOR cursor) { cursors_[index] = cursor; }
+void TScreen::SetCursors(TCursor index, HCURSOR cursor) {
+    cursors_[index] = cursor;
+}
 
-void TScreen::AddForm(TForm* form) { forms_.push_back(form); }
+void TScreen::AddForm(TForm* form) {
+    forms_.push_back(form);
+}
 
-void TScreen::RemoveForm(TForm* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+void TScreen::RemoveForm(TForm* form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+}

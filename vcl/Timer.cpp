@@ -4,9 +4,13 @@
 
 #include "Application.h"
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) { Schedule(); }
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+    Schedule();
+}
 
-TTimer::~TTimer() { Cancel(); }
+TTimer::~TTimer() {
+    Cancel();
+}
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_)
@@ -27,7 +31,9 @@ void TTimer::Schedule() {
         Fl::add_timeout(interval_ / 1000.0, Tick, this);
 }
 
-void TTimer::Cancel() { Fl::remove_timeout(Tick, this); }
+void TTimer::Cancel() {
+    Fl::remove_timeout(Tick, this);
+}
 
 // The next tick is scheduled before the handler runs, so a handler that raises leaves the timer
 // running. While the handler is still busy (a message box of its own, or the exception display

@@ -13,6 +13,6 @@ void ShowInTaskBar(Fl_Window* window) {
     event.xclient.data.l[0] = 0; // remove
     event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False));
     event.xclient.data.l[3] = 1; // from a normal application
-    XSendEvent(display, RootWindow(display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    XSendEvent(display, RootWindow(display, fl_screen), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }

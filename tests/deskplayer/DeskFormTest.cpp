@@ -35,21 +35,27 @@ const ControlRow kControls[] = {
     {"Label4", "Panel1", 524, 72, 0, 0, "CD Player", "Times New Roman", -9, false, clBlack, "", true},
     {"Time", "Panel2", 10, 8, 0, 0, "00:00", "OCRB", -27, false, clAqua, "", true},
     {"Trk", "Panel2", 104, 8, 0, 0, "Trk 0", "Times New Roman", -11, false, clAqua, "", true},
-    {"TrkLength", "Panel2", 152, 8, 0, 0, "Trk Length: 00:00", "Times New Roman", -11, false, clAqua, "", true},
+    {"TrkLength", "Panel2", 152, 8, 0, 0, "Trk Length: 00:00", "Times New Roman", -11, false, clAqua, "",
+     true},
     {"Trks", "Panel2", 104, 24, 0, 0, "Trks 0", "Times New Roman", -11, false, clAqua, "", true},
-    {"CDLength", "Panel2", 152, 24, 0, 0, "CD Length: 00:00", "Times New Roman", -11, false, clAqua, "", true},
+    {"CDLength", "Panel2", 152, 24, 0, 0, "CD Length: 00:00", "Times New Roman", -11, false, clAqua, "",
+     true},
     {"Status", "Panel2", 272, 8, 0, 0, "", "MS Sans Serif", -11, false, clAqua, "", true},
     {"ProgressBar1", "Panel2", 10, 40, 430, 11, "", "MS Sans Serif", -11, false, clWindowText, "", true},
     {"ExitButton", "Panel1", 568, 10, 16, 14, "", "MS Sans Serif", -11, false, clWindowText, "Exit", true},
     {"WavButton", "Panel1", 422, 64, 16, 16, "", "MS Sans Serif", -11, false, clWindowText, "Play WAV", true},
-    {"MIDIButton", "Panel1", 443, 64, 16, 16, "", "MS Sans Serif", -11, false, clWindowText, "Play MIDI", true},
+    {"MIDIButton", "Panel1", 443, 64, 16, 16, "", "MS Sans Serif", -11, false, clWindowText, "Play MIDI",
+     true},
     {"CDButton", "Panel1", 464, 64, 16, 16, "", "MS Sans Serif", -11, false, clWindowText, "Play CD", true},
-    {"BackButton", "Panel1", 50, 64, 44, 25, "", "MS Sans Serif", -11, false, clWindowText, "Go to last track", false},
+    {"BackButton", "Panel1", 50, 64, 44, 25, "", "MS Sans Serif", -11, false, clWindowText,
+     "Go to last track", false},
     {"PlayButton", "Panel1", 94, 64, 44, 25, "", "MS Sans Serif", -11, false, clWindowText, "Play", false},
     {"PauseButton", "Panel1", 138, 64, 44, 25, "", "MS Sans Serif", -11, false, clWindowText, "Pause", false},
     {"EndButton", "Panel1", 182, 64, 44, 25, "", "MS Sans Serif", -11, false, clWindowText, "Stop", false},
-    {"NextButton", "Panel1", 226, 64, 44, 25, "", "MS Sans Serif", -11, false, clWindowText, "Go to next track", false},
-    {"EjectButton", "Panel1", 285, 64, 44, 25, "", "MS Sans Serif", -11, false, clWindowText, "Eject CD", true},
+    {"NextButton", "Panel1", 226, 64, 44, 25, "", "MS Sans Serif", -11, false, clWindowText,
+     "Go to next track", false},
+    {"EjectButton", "Panel1", 285, 64, 44, 25, "", "MS Sans Serif", -11, false, clWindowText, "Eject CD",
+     true},
 };
 
 TEST_F(DeskFormTest, ControlsHaveTheirPlacesTextsFontsHintsAndStates) {
@@ -88,9 +94,9 @@ TEST_F(DeskFormTest, SurfacesAndPicturesAreAsDesigned) {
         TControl* button;
         int width, height;
     } pictures[] = {
-        {form->ExitButton, 12, 12},  {form->WavButton, 12, 12},   {form->MIDIButton, 12, 12},
-        {form->CDButton, 13, 13},    {form->BackButton, 24, 16},  {form->PlayButton, 24, 16},
-        {form->PauseButton, 24, 16}, {form->EndButton, 24, 16},   {form->NextButton, 24, 16},
+        {form->ExitButton, 12, 12},  {form->WavButton, 12, 12},  {form->MIDIButton, 12, 12},
+        {form->CDButton, 13, 13},    {form->BackButton, 24, 16}, {form->PlayButton, 24, 16},
+        {form->PauseButton, 24, 16}, {form->EndButton, 24, 16},  {form->NextButton, 24, 16},
         {form->EjectButton, 24, 16},
     };
     for (const auto& p : pictures) {
@@ -103,7 +109,8 @@ TEST_F(DeskFormTest, SurfacesAndPicturesAreAsDesigned) {
         ASSERT_NE(glyph, nullptr);
         EXPECT_EQ(glyph->Width(), p.width);
         EXPECT_EQ(glyph->Height(), p.height);
-        EXPECT_FALSE(glyph->Pixel(0, p.height - 1, true).has_value()) << "the lower-left colour is transparent";
+        EXPECT_FALSE(glyph->Pixel(0, p.height - 1, true).has_value())
+            << "the lower-left colour is transparent";
     }
 }
 

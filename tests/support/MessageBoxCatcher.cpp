@@ -9,9 +9,13 @@ namespace {
 constexpr double kPollSeconds = 0.02;
 }
 
-MessageBoxCatcher::MessageBoxCatcher(double holdSeconds) : holdSeconds_(holdSeconds) { Fl::add_timeout(kPollSeconds, Poll, this); }
+MessageBoxCatcher::MessageBoxCatcher(double holdSeconds) : holdSeconds_(holdSeconds) {
+    Fl::add_timeout(kPollSeconds, Poll, this);
+}
 
-MessageBoxCatcher::~MessageBoxCatcher() { Fl::remove_timeout(Poll, this); }
+MessageBoxCatcher::~MessageBoxCatcher() {
+    Fl::remove_timeout(Poll, this);
+}
 
 void MessageBoxCatcher::Poll(void* data) {
     auto* self = static_cast<MessageBoxCatcher*>(data);
