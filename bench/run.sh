@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them on a private virtual display and a private PulseAudio server
+# with a null sink, then prints the figures next to their targets. A figure over its target is
+# reported, never treated as a failure: the exit status is 0 unless something could not run.
+#
+#   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=3 (20 s plays)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+runs=${BENCH_RUNS:-9}
+play_runs=${BENCH_PLAY_RUNS:-3}
+
+bash scripts/build.sh bench >/dev/null
+source tests/e2e/lib.sh build
+bin=$BUILD_DIR/bench
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+verdict() { awk -v ok="$1" 'BEGIN { print ok ? "ok" : "OVER TARGET" }'; }
+
+start_xvfb
+start_pulse
+export SDL_AUDIODRIVER=pulseaudio
+
+# --- start-up: exec to window mapped, and peak resident memory -------------------------------------
+declare -A map rss
+for program in tonequill floor; do map[$program]="" rss[$program]=""; done
+command_of() { if [ "$1" = tonequill ]; then echo "$PROGRAM"; else echo "$bin/floor_window"; fi; }
+# Run 0 warms the file cache and is not counted; the two programs take turns so that drift in the
+# machine's load touches both alike.
+for ((run = 0; run <= runs; run++)); do
+    for program in tonequill floor; do
+        cmd=$(command_of "$program")
+        read -r _ ms _ status _ <<<"$("$bin/startup_probe" -- "$cmd")" || fail "$program: no window or did not close: $ms $status"
+        [ "$status" = 0 ] || fail "$program ended with status $status when asked to close its window"
+        "$bin/startup_probe" -- /usr/bin/time -f %M -o "$WORK/rss" "$cmd" >/dev/null || fail "$program under time: no window"
+        if [ "$run" -gt 0 ]; then
+            map[$program]+="$ms "
+            rss[$program]+="$(tail -1 "$WORK/rss") "
+        fi
+    done
+done
+t_prog=$(tr ' ' '\n' <<<"${map[tonequill]}" | grep . | median)
+t_floor=$(tr ' ' '\n' <<<"${map[floor]}" | grep . | median)
+m_prog=$(tr ' ' '\n' <<<"${rss[tonequill]}" | grep . | median)
+m_floor=$(tr ' ' '\n' <<<"${rss[floor]}" | grep . | median)
+
+echo "Start-up, median of $runs runs (exec to window mapped; peak RSS by /usr/bin/time -f %M)"
+printf '  time to window   tonequill %6.1f ms   floor %6.1f ms   ratio %.2f   target <= 1.30   %s\n' \
+    "$t_prog" "$t_floor" "$(awk -v a="$t_prog" -v b="$t_floor" 'BEGIN { print a / b }')" \
+    "$(verdict "$(awk -v a="$t_prog" -v b="$t_floor" 'BEGIN { print a <= 1.3 * b }')")"
+printf '  peak memory      tonequill %6.1f MB   floor %6.1f MB   extra %.1f MB   target <= 4 MB   %s\n' \
+    "$(awk -v k="$m_prog" 'BEGIN { print k / 1024 }')" "$(awk -v k="$m_floor" 'BEGIN { print k / 1024 }')" \
+    "$(awk -v a="$m_prog" -v b="$m_floor" 'BEGIN { print (a - b) / 1024 }')" \
+    "$(verdict "$(awk -v a="$m_prog" -v b="$m_floor" 'BEGIN { print a - b <= 4096 }')")"
+echo "  runs (ms)  tonequill: ${map[tonequill]}"
+echo "             floor:     ${map[floor]}"
+
+# --- playback: processor time of a 20 s file, and the delay to the first frame --------------------
+"$bin/bench_pcmtool" write "$WORK/tone20.wav" 20
+cpu_mci="" cpu_paplay="" wall_mci="" wall_paplay=""
+for ((run = 1; run <= play_runs; run++)); do
+    read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" "$bin/mci_play" play "$WORK/tone20.wav")"
+    [ "$status" = 0 ] || fail "mci_play failed (status $status)"
+    cpu_mci+="$cpu " wall_mci+="$wall "
+    read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" paplay -d t "$WORK/tone20.wav")"
+    [ "$status" = 0 ] || fail "paplay failed (status $status)"
+    cpu_paplay+="$cpu " wall_paplay+="$wall "
+done
+c_mci=$(tr ' ' '\n' <<<"$cpu_mci" | grep . | median)
+c_paplay=$(tr ' ' '\n' <<<"$cpu_paplay" | grep . | median)
+latencies=$("$bin/mci_play" latency "$WORK/tone20.wav" 15) || fail "latency run failed"
+lat=$(awk '/^median_ms/ { print $2 }' <<<"$latencies")
+
+echo "Playback of a 20 s 44.1 kHz stereo WAV into the null sink, median of $play_runs runs (CPU = user + system)"
+printf '  CPU              mci %.3f s   paplay %.3f s   ratio %.2f   target <= 1.50   %s\n' \
+    "$c_mci" "$c_paplay" "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a / b }')" \
+    "$(verdict "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a <= 1.5 * b }')")"
+echo "  runs: mci cpu ${cpu_mci}s, wall ${wall_mci}s; paplay cpu ${cpu_paplay}s, wall ${wall_paplay}s"
+printf '  play to first frame taken by the output: median %.1f ms   target <= 30 ms   %s\n' "$lat" \
+    "$(verdict "$(awk -v a="$lat" 'BEGIN { print a <= 30 }')")"
+echo "  runs (ms): $(head -1 <<<"$latencies")"

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Playing a WAV file through a real sound server: the file is chosen with the WAV button's dialog
+# and played with Play through SDL's PulseAudio output into a null sink whose monitor is recorded.
+# The recording must hold every frame of the file unchanged and in order, followed by silence only. On the way:
+# the status line shows a word once playing, the clock moves while playing and shows "00:00" again
+# at the end of the file, and Exit afterwards ends the program with status 0.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+seconds=2
+pcm=$(tool pcmtool)
+"$pcm" write "$WORK/tone.wav" "$seconds"
+
+start_xvfb
+start_pulse
+record_start "$WORK/recording.raw"
+start_player SDL_AUDIODRIVER=pulseaudio
+
+read -r cx cy <<<"$(client_to_screen 75 18)"  # the clock
+read -r sx sy <<<"$(client_to_screen 337 18)" # the status line
+shot "$WORK/start.png"
+region "$WORK/start.png" "$cx" "$cy" 92 32 "$WORK/clock-start.rgb"
+clock_is_start() {
+    shot "$WORK/now.png"
+    region "$WORK/now.png" "$cx" "$cy" 92 32 "$WORK/clock-now.rgb"
+    cmp -s "$WORK/clock-start.rgb" "$WORK/clock-now.rgb"
+}
+clock_moved() { ! clock_is_start; }
+status_shows() { shot "$WORK/now.png"; [ "$(count_lit "$WORK/now.png" "$sx" "$sy" 60 14)" -gt 20 ]; }
+
+open_wav "$WORK/tone.wav"
+click_client 131 76
+played_at=$(date +%s%N)
+wait_for 5 status_shows || fail "the status line stayed empty after Play"
+wait_for 5 clock_moved ||
+    fail "the clock did not move while the file played"
+wait_for $((seconds + 5)) clock_is_start || fail "the clock did not go back to 00:00 at the end of the file"
+status_shows || fail "the status line went blank at the end of the file"
+
+# Let the end of the file pass through the server before the recording stops.
+until [ $(($(date +%s%N) - played_at)) -gt $(((seconds + 1) * 1000000000)) ]; do sleep 0.1; done
+record_stop
+
+click_client 591 17
+wait_player_exit 5
+[ "$PLAYER_RC" -eq 0 ] || fail "Exit after playing ended the program with status $PLAYER_RC"
+
+# Every frame must come back unchanged. A loaded machine may let the output run dry for a moment
+# (the server then plays silence and the file continues after it); such gaps are reported, and
+# tolerated up to 100 ms in all.
+verdict=$("$pcm" match "$WORK/recording.raw" "$WORK/tone.wav" 100) || fail "recording: $(echo $verdict)"
+
+pass "recording: $verdict"

@@ -1,0 +1,300 @@
+# Shared helpers of the end-to-end checks. A check sources this file with the build folder as its
+# first argument; the helpers start a private virtual display, the desk player, a private sound
+# server and a recorder, drive them with xdotool, read screenshots, and stop everything they started
+# when the check ends, however it ends.
+#
+# A check reports through `pass "what was seen"` or `fail "what went wrong"`: one line on stdout,
+# exit status 0 or 1. Details for a person go to stderr.
+
+set -euo pipefail
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+BUILD_DIR=$(cd "${1:-build}" && pwd)
+PROGRAM=$BUILD_DIR/deskplayer/tonequill
+TOOLS_DIR=$BUILD_DIR/e2e-tools
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+# The programs and the dialogs keep preferences under HOME: keep them out of the user's files.
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_RUNTIME_DIR=$WORK/run
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset PULSE_SERVER
+
+# Where the player's window opens and how big it is; the client area starts inside a 3-pixel frame.
+WIN_X=116 WIN_Y=203 WIN_W=646 WIN_H=96 FRAME=3
+TITLE=tonequill98
+SCREEN_W=1280 SCREEN_H=1024
+
+STARTED=()
+
+pass() { echo "$*"; exit 0; }
+fail() { echo "$*"; exit 1; }
+note() { echo "  $*" >&2; }
+
+cleanup() {
+    local status=$? pid i
+    # Last started first, each given a second to go before it is killed, so that the programs end
+    # while their display and sound server are still there.
+    for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
+        pid=${STARTED[i]}
+        kill -TERM "$pid" 2>/dev/null || true
+        for _ in $(seq 20); do gone "$pid" && break; sleep 0.05; done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ "${E2E_KEEP:-0}" = 1 ]; then echo "  kept $WORK" >&2; else rm -rf "$WORK"; fi
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+started() { STARTED+=("$1"); }
+# gone PID: the process has ended (an ended child that was not waited for yet counts as ended).
+gone() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    [[ ${stat##*) } == Z* ]]
+}
+forget() {
+    local pid=$1 kept=() p
+    for p in "${STARTED[@]}"; do [ "$p" = "$pid" ] || kept+=("$p"); done
+    STARTED=("${kept[@]}")
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails after SECONDS.
+wait_for() {
+    local limit=$1
+    shift
+    local deadline=$(($(date +%s%N) + limit * 1000000000))
+    until "$@" >/dev/null 2>&1; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# Compiles one of the small C++ helpers next to this file into the build folder (once).
+tool() {
+    local name=$1 bin=$TOOLS_DIR/$1
+    shift
+    if [ ! -x "$bin" ] || [ "$E2E_DIR/$name.cpp" -nt "$bin" ]; then
+        mkdir -p "$TOOLS_DIR"
+        g++ -std=c++20 -O2 -Wall -o "$bin.tmp.$$" "$E2E_DIR/$name.cpp" "$@" && mv "$bin.tmp.$$" "$bin"
+    fi
+    echo "$bin"
+}
+
+# --- the virtual display --------------------------------------------------------------------------
+
+# Starts Xvfb on a display number it picks itself (free by construction) and exports DISPLAY.
+start_xvfb() {
+    : >"$WORK/display"
+    Xvfb -displayfd 9 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp -noreset 9>"$WORK/display" \
+        >"$WORK/xvfb.log" 2>&1 &
+    started $!
+    wait_for 10 grep -q . "$WORK/display" || fail "Xvfb did not start: $(tail -2 "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -1 "$WORK/display")"
+    wait_for 10 xdpyinfo || fail "display $DISPLAY does not answer"
+    # Park the pointer away from the player so that no tooltip or hover look gets in the way.
+    park_pointer
+}
+
+# Starts the window manager stand-in that applies _NET_WM_STATE requests.
+start_taskbar_wm() {
+    local bin
+    bin=$(tool taskbar_wm -lX11)
+    "$bin" >"$WORK/wm.out" 2>"$WORK/wm.log" &
+    started $!
+    wait_for 5 grep -q ready "$WORK/wm.out" || fail "window manager stand-in did not start: $(cat "$WORK/wm.log")"
+}
+
+# --- the player -----------------------------------------------------------------------------------
+
+# visible_windows NAME: ids of the mapped windows whose WM_NAME is exactly NAME.
+visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+# window_count NAME N: exactly N such windows are mapped.
+window_count() { [ "$(visible_windows "$1" | grep -c .)" -eq "$2" ]; }
+
+# start_player [VAR=value...]: starts the desk player, sets PLAYER_PID and MAIN_WIN, and waits until
+# the window is mapped and painted (its grey panel shows).
+start_player() {
+    [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
+    env "$@" "$PROGRAM" >"$WORK/player.log" 2>&1 &
+    PLAYER_PID=$!
+    started "$PLAYER_PID"
+    wait_for 10 window_count "$TITLE" 1 ||
+        fail "no window titled $TITLE appeared within 10 s; program output: $(tail -3 "$WORK/player.log")"
+    MAIN_WIN=$(visible_windows "$TITLE" | head -1)
+    wait_for 10 panel_painted || fail "the window never painted its grey panel"
+}
+panel_painted() { [ "$(screen_pixel $((WIN_X + FRAME + 40)) $((WIN_Y + FRAME + 40)))" = "192,192,192" ]; }
+
+# wait_player_exit SECONDS: waits for the player to end and sets PLAYER_RC to its exit status;
+# fails if it is still running after SECONDS.
+wait_player_exit() {
+    wait_for "$1" gone "$PLAYER_PID" || fail "the program was still running $1 s later"
+    PLAYER_RC=0
+    wait "$PLAYER_PID" || PLAYER_RC=$?
+    forget "$PLAYER_PID"
+}
+
+# geometry WINDOW: "x y width height" of a window on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Screen position of a point given in the client coordinates of the window (at its current place).
+client_to_screen() {
+    local g
+    read -r -a g <<<"$(geometry "$MAIN_WIN")"
+    echo "$((g[0] + FRAME + $1)) $((g[1] + FRAME + $2))"
+}
+
+# pointer_to X Y: moves the pointer to a screen point and waits until it is there. (xdotool's own
+# --sync waits for a movement, and waits long when the pointer is already at the point.)
+pointer_to() {
+    [ "$(xdotool getmouselocation --shell | head -2 | cut -d= -f2 | tr '\n' ' ')" = "$1 $2 " ] ||
+        xdotool mousemove --sync "$1" "$2"
+}
+
+# click_client X Y: moves the pointer to a client point and clicks the left button.
+click_client() {
+    local p
+    read -r -a p <<<"$(client_to_screen "$1" "$2")"
+    pointer_to "${p[0]}" "${p[1]}"
+    xdotool click 1
+}
+
+park_pointer() { pointer_to 1200 1000; }
+
+# --- screenshots ----------------------------------------------------------------------------------
+
+# shot FILE: a screenshot of the whole screen (PNG).
+shot() { import -window root "$1"; }
+
+# pixel FILE X Y: the colour at a screen point of a screenshot as "r,g,b" (0..255). Reads a raw
+# copy of the screenshot made on first use.
+pixel() {
+    [ -e "$1.rgb" ] || convert "$1" -depth 8 "rgb:$1.rgb"
+    od -An -tu1 -j $((($3 * SCREEN_W + $2) * 3)) -N3 "$1.rgb" | awk '{print $1 "," $2 "," $3}'
+}
+
+# screen_pixel X Y: the colour at a screen point right now.
+screen_pixel() {
+    import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null |
+        sed -n '2s/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+
+# count_colour FILE X Y W H R,G,B: how many pixels of the box have exactly that colour.
+count_colour() {
+    local hex
+    hex=$(printf '#%02X%02X%02X' ${6//,/ })
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | grep -c " $hex " || true
+}
+
+# count_lit FILE X Y W H: how many pixels of the box are not black (text drawn smooth on the black
+# display has few pixels of its exact colour).
+count_lit() {
+    local black
+    black=$(count_colour "$1" "$2" "$3" "$4" "$5" 0,0,0)
+    echo $(($4 * $5 - black))
+}
+
+# region FILE X Y W H OUT: cuts a box out of a screenshot, as raw RGB, for byte comparison.
+region() { convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 "rgb:$6"; }
+
+# differing_pixels A B: how many pixels differ between two same-sized pictures.
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+
+# --- the WAV source button and its dialog ----------------------------------------------------------
+
+# open_wav PATH: clicks the WAV button, puts PATH into the dialog's file name field and presses
+# Return; waits until the dialog has gone and the Play button has changed its look (enabled).
+# The path is pasted rather than typed: FLTK's chooser completes names while one types, and a
+# typed "/" lands before the completion it just made.
+open_wav() {
+    local path=$1 dialog g
+    shot "$WORK/before-open.png"
+    click_client 445 72
+    wait_for 10 window_count 'Open Wave File' 1 || fail "the WAV button opened no 'Open Wave File' dialog"
+    dialog=$(visible_windows 'Open Wave File')
+    read -r -a g <<<"$(geometry "$dialog")"
+    pointer_to $((g[0] + g[2] / 2)) $((g[1] + g[3] / 2))
+    xdotool windowfocus --sync "$dialog"
+    printf %s "$path" | xclip -quiet -selection clipboard -loops 1 2>/dev/null &
+    started $!
+    xdotool key End shift+Home ctrl+v Return
+    wait_for 10 window_count 'Open Wave File' 0 || fail "the file dialog stayed open after Return"
+    park_pointer
+    read -r -a PLAY_AT <<<"$(client_to_screen 109 64)"
+    region "$WORK/before-open.png" "${PLAY_AT[0]}" "${PLAY_AT[1]}" 44 25 "$WORK/play-before.rgb"
+    wait_for 10 play_button_changed ||
+        fail "the Play button's look did not change after opening $path; windows up: $(other_windows)"
+    local others
+    others=$(other_windows)
+    [ -z "$others" ] || fail "opening $path brought up a window: $others"
+}
+# other_windows: names of the mapped, named windows besides the player's main window.
+other_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        [ "$w" = "$MAIN_WIN" ] || printf '"%s" ' "$(xdotool getwindowname "$w")"
+    done
+}
+play_button_changed() {
+    shot "$WORK/after-open.png"
+    region "$WORK/after-open.png" "${PLAY_AT[0]}" "${PLAY_AT[1]}" 44 25 "$WORK/play-after.rgb"
+    ! cmp -s "$WORK/play-before.rgb" "$WORK/play-after.rgb"
+}
+
+# --- the sound server and its recorder ------------------------------------------------------------
+
+# Starts a private PulseAudio with one null sink "t" (44.1 kHz stereo, no rewinds) on a socket in
+# the check's folder, and exports PULSE_SERVER for the programs started afterwards.
+start_pulse() {
+    local dir=$WORK/pulse
+    mkdir -p "$dir"
+    pulseaudio --daemonize=no --system=false --exit-idle-time=-1 --use-pid-file=false -n \
+        --load="module-null-sink sink_name=t rate=44100 channels=2 norewinds=1" \
+        --load="module-native-protocol-unix socket=$dir/pulse.sock auth-anonymous=1" \
+        >"$dir/server.log" 2>&1 &
+    started $!
+    export PULSE_SERVER=unix:$dir/pulse.sock
+    wait_for 10 pactl info || fail "the private PulseAudio server did not start: $(tail -2 "$dir/server.log")"
+}
+
+# record_start FILE: records the null sink's monitor as raw s16le stereo; waits until the recording
+# stream runs. Sets RECORDER_PID.
+record_start() {
+    parec -d t.monitor --format=s16le --rate=44100 --channels=2 --raw >"$1" 2>"$WORK/parec.log" &
+    RECORDER_PID=$!
+    started "$RECORDER_PID"
+    wait_for 10 recording || fail "parec did not start recording: $(cat "$WORK/parec.log")"
+}
+
+recording() { [ -n "$(pactl list short source-outputs 2>/dev/null)" ]; }
+
+record_stop() {
+    kill -TERM "$RECORDER_PID" 2>/dev/null || true
+    wait "$RECORDER_PID" 2>/dev/null || true
+    forget "$RECORDER_PID"
+}
+
+# stop_player: ends the player (SIGTERM) and waits for it.
+stop_player() {
+    kill -TERM "$PLAYER_PID" 2>/dev/null || true
+    wait_for 5 gone "$PLAYER_PID" || kill -KILL "$PLAYER_PID" 2>/dev/null || true
+    wait "$PLAYER_PID" 2>/dev/null || true
+    forget "$PLAYER_PID"
+}
+
+# colour_extent FILE X Y W H R,G,B: "count left right top bottom" of the pixels of that colour in the
+# box (coordinates relative to the box; "0" when there are none).
+colour_extent() {
+    local hex
+    hex=$(printf '#%02X%02X%02X' ${6//,/ })
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | awk -v hex="$hex" '
+        $3 == hex { split($1, p, /[,:]/); x = p[1] + 0; y = p[2] + 0; n++
+                    if (n == 1 || x < l) l = x; if (n == 1 || x > r) r = x
+                    if (n == 1 || y < t) t = y; if (n == 1 || y > b) b = y }
+        END { if (n) print n, l, r, t, b; else print 0 }'
+}
