@@ -33,7 +33,8 @@ bool Check(MCIERROR error, const char* what) {
     return error == 0;
 }
 
-template <typename Params> MCIERROR Send(MCIDEVICEID id, unsigned message, std::uintptr_t flags, Params& params) {
+template <typename Params>
+MCIERROR Send(MCIDEVICEID id, unsigned message, std::uintptr_t flags, Params& params) {
     return mciSendCommandA(id, message, flags, reinterpret_cast<std::uintptr_t>(&params));
 }
 

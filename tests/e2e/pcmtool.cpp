@@ -96,7 +96,8 @@ int Write(const char* path, double seconds) {
 
 bool ReadWav(const char* path, Pcm& pcm, std::string& why) {
     std::string data;
-    if (!ReadAll(path, data) || data.size() < 12 || data.compare(0, 4, "RIFF") || data.compare(8, 4, "WAVE")) {
+    if (!ReadAll(path, data) || data.size() < 12 || data.compare(0, 4, "RIFF") ||
+        data.compare(8, 4, "WAVE")) {
         why = std::string(path) + " is not a RIFF WAVE file";
         return false;
     }
@@ -175,15 +176,16 @@ int Match(const char* recordingPath, const char* wavPath, double maxGapMs) {
             inGap = true;
             ++gapFrames, ++j;
         } else {
-            std::printf("frame %zu of the file came back altered: (%d, %d) instead of (%d, %d)\n", i, b[0], b[ch - 1],
-                        a[0], a[ch - 1]);
+            std::printf("frame %zu of the file came back altered: (%d, %d) instead of (%d, %d)\n", i, b[0],
+                        b[ch - 1], a[0], a[ch - 1]);
             return 1;
         }
     }
     if (i < fileFrames) {
         if (inGap)
-            std::printf("the last %zu frames of the file (%.1f ms, from frame %zu) never came: silence instead\n",
-                        fileFrames - gapStart, ms(fileFrames - gapStart), gapStart);
+            std::printf(
+                "the last %zu frames of the file (%.1f ms, from frame %zu) never came: silence instead\n",
+                fileFrames - gapStart, ms(fileFrames - gapStart), gapStart);
         else
             std::printf("the recording stops at frame %zu of the file's %zu\n", i, fileFrames);
         return 1;
@@ -195,9 +197,10 @@ int Match(const char* recordingPath, const char* wavPath, double maxGapMs) {
         std::printf("%zu frames of sound follow the file's end\n", loudAfter);
         return 1;
     }
-    std::printf("file starts %.1f ms into the recording; all %zu frames came back unchanged and in order, then "
-                "silence",
-                ms(recStart), fileFrames - fileStart);
+    std::printf(
+        "file starts %.1f ms into the recording; all %zu frames came back unchanged and in order, then "
+        "silence",
+        ms(recStart), fileFrames - fileStart);
     if (gaps)
         std::printf("; %zu gaps of silence within (%.1f ms in all)", gaps, ms(gapFrames));
     std::printf("\n");
@@ -215,6 +218,8 @@ int main(int argc, char** argv) {
         return Write(argv[2], std::atof(argv[3]));
     if ((argc == 4 || argc == 5) && !std::strcmp(argv[1], "match"))
         return Match(argv[2], argv[3], argc == 5 ? std::atof(argv[4]) : 0.0);
-    std::fprintf(stderr, "usage: pcmtool write FILE.wav SECONDS | pcmtool match RECORDING.raw FILE.wav [MAX_GAP_MS]\n");
+    std::fprintf(
+        stderr,
+        "usage: pcmtool write FILE.wav SECONDS | pcmtool match RECORDING.raw FILE.wav [MAX_GAP_MS]\n");
     return 2;
 }

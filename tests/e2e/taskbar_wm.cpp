@@ -29,7 +29,8 @@ std::vector<Atom> ReadState(Display* d, Window w, Atom state) {
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
         data) {
         if (format == 32) {
             auto* values = reinterpret_cast<Atom*>(data);
@@ -77,7 +78,8 @@ int main() {
     const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
     const Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
     Atom features[] = {state, XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False)};
-    XChangeProperty(d, root, supported, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(features), 2);
+    XChangeProperty(d, root, supported, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(features), 2);
     XSync(d, False);
     std::printf("ready\n");
     std::fflush(stdout);
