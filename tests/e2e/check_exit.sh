@@ -5,7 +5,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 start_xvfb
-pcm=$(tool pcmtool)
+tool pcmtool
+pcm=$TOOL
 "$pcm" write "$WORK/tone.wav" 5
 
 # Ends the program with the Exit button; the window must go and the status must be 0.

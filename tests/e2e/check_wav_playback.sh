@@ -7,7 +7,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 seconds=2
-pcm=$(tool pcmtool)
+tool pcmtool
+pcm=$TOOL
 "$pcm" write "$WORK/tone.wav" "$seconds"
 
 start_xvfb

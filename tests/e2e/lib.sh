@@ -4,7 +4,8 @@
 # when the check ends, however it ends.
 #
 # A check reports through `pass "what was seen"` or `fail "what went wrong"`: one line on stdout,
-# exit status 0 or 1. Details for a person go to stderr.
+# exit status 0 or 1. Details for a person go to stderr. E2E_KEEP=1 keeps the check's work folder;
+# E2E_ARTIFACTS=<folder> receives the screenshots, recordings and logs of a failed check.
 
 set -euo pipefail
 
@@ -27,8 +28,11 @@ SCREEN_W=1280 SCREEN_H=1024
 STARTED=()
 
 pass() { echo "$*"; exit 0; }
-fail() { echo "$*"; exit 1; }
-note() { echo "  $*" >&2; }
+fail() {
+    echo "$*"
+    [ ! -s "$WORK/player.log" ] || { echo "  program output (last lines):" && tail -5 "$WORK/player.log"; } >&2
+    exit 1
+}
 
 cleanup() {
     local status=$? pid i
@@ -41,6 +45,13 @@ cleanup() {
         kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
+    # A failed check leaves its screenshots, recordings and program output for a person to look at.
+    if [ "$status" -ne 0 ] && [ -n "${E2E_ARTIFACTS:-}" ]; then
+        mkdir -p "$E2E_ARTIFACTS"
+        find "$WORK" -maxdepth 2 -type f \( -name '*.png' -o -name '*.log' -o -name '*.raw' -o -name '*.wav' \) \
+            -exec cp {} "$E2E_ARTIFACTS"/ \; 2>/dev/null || true
+        echo "  screenshots, recordings and logs in $E2E_ARTIFACTS" >&2
+    fi
     if [ "${E2E_KEEP:-0}" = 1 ]; then echo "  kept $WORK" >&2; else rm -rf "$WORK"; fi
     exit "$status"
 }
@@ -71,15 +82,17 @@ wait_for() {
     done
 }
 
-# Compiles one of the small C++ helpers next to this file into the build folder (once).
+# tool NAME [LIBS...]: compiles the small C++ helper NAME.cpp next to this file into the build
+# folder (when missing or older than its source) and sets TOOL to its path.
 tool() {
     local name=$1 bin=$TOOLS_DIR/$1
     shift
     if [ ! -x "$bin" ] || [ "$E2E_DIR/$name.cpp" -nt "$bin" ]; then
         mkdir -p "$TOOLS_DIR"
-        g++ -std=c++20 -O2 -Wall -o "$bin.tmp.$$" "$E2E_DIR/$name.cpp" "$@" && mv "$bin.tmp.$$" "$bin"
+        g++ -std=c++20 -O2 -Wall -o "$bin.tmp.$$" "$E2E_DIR/$name.cpp" "$@" && mv "$bin.tmp.$$" "$bin" ||
+            fail "could not compile $name.cpp"
     fi
-    echo "$bin"
+    TOOL=$bin
 }
 
 # --- the virtual display --------------------------------------------------------------------------
@@ -99,9 +112,8 @@ start_xvfb() {
 
 # Starts the window manager stand-in that applies _NET_WM_STATE requests.
 start_taskbar_wm() {
-    local bin
-    bin=$(tool taskbar_wm -lX11)
-    "$bin" >"$WORK/wm.out" 2>"$WORK/wm.log" &
+    tool taskbar_wm -lX11
+    "$TOOL" >"$WORK/wm.out" 2>"$WORK/wm.log" &
     started $!
     wait_for 5 grep -q ready "$WORK/wm.out" || fail "window manager stand-in did not start: $(cat "$WORK/wm.log")"
 }
@@ -201,9 +213,6 @@ count_lit() {
 
 # region FILE X Y W H OUT: cuts a box out of a screenshot, as raw RGB, for byte comparison.
 region() { convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 "rgb:$6"; }
-
-# differing_pixels A B: how many pixels differ between two same-sized pictures.
-differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
 
 # --- the WAV source button and its dialog ----------------------------------------------------------
 

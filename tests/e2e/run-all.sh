@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every end-to-end check (check_*.sh next to this file) against a build folder and prints one
 # line per check: PASS or FAIL, its time, and what it saw or what went wrong. Each check's details
-# go to <build>/e2e-logs/<check>.log. Exit status 1 when any check failed.
+# go to <build>/e2e-logs/<check>.log, and a failed check's screenshots, recordings and program
+# output to <build>/e2e-logs/<check>/. Exit status 1 when any check failed.
 #
 #   tests/e2e/run-all.sh [BUILD_DIR] [NAME_PART]    e.g. tests/e2e/run-all.sh build drag
 set -uo pipefail
@@ -25,7 +26,8 @@ for check in "$here"/check_*.sh; do
     [[ -z $filter || $name == *"$filter"* ]] || continue
     total=$((total + 1))
     began=$(date +%s%N)
-    out=$(timeout --kill-after=10 "$limit" bash "$check" "$build" 2>"$logs/$name.log")
+    rm -rf "${logs:?}/$name"
+    out=$(E2E_ARTIFACTS=$logs/$name timeout --kill-after=10 "$limit" bash "$check" "$build" 2>"$logs/$name.log")
     rc=$?
     took=$((($(date +%s%N) - began) / 100000000))
     line=$(tail -n 1 <<<"$out")
