@@ -1,5 +1,6 @@
 #include "mci/AudioOutput.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace mci {
@@ -16,6 +17,10 @@ Uint16 bufferFrames(int rate) {
     return static_cast<Uint16>(frames);
 }
 
+// The silence played after the last frame before the output may close: a few of SDL's buffers,
+// and at least 100 ms for the sound server's own buffer.
+std::uint64_t flushFrames(int rate) { return std::max<std::uint64_t>(3u * bufferFrames(rate), rate / 10); }
+
 SDL_AudioFormat sdlFormat(SampleType type) {
     return type == SampleType::Int16 ? AUDIO_S16SYS : AUDIO_F32SYS;
 }
@@ -30,6 +35,9 @@ AudioOutput::~AudioOutput() {
 
 MCIERROR AudioOutput::acquire(const AudioFormat& format) {
     format_ = format;
+    flushFrames_ = flushFrames(format.rate);
+    // The players handle their own signals; SDL would otherwise swallow SIGINT and SIGTERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!subsystemHeld_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return MCIERR_NO_AUDIO_OUTPUT;
     subsystemHeld_ = true;
@@ -42,6 +50,7 @@ MCIERROR AudioOutput::acquire(const AudioFormat& format) {
 
 MCIERROR AudioOutput::start(RingBuffer& ring) {
     stop();
+    silentFrames_ = 0;
     device_ = openDevice(&ring);
     if (device_ == 0)
         return MCIERR_NO_AUDIO_OUTPUT;
@@ -78,6 +87,11 @@ void AudioOutput::fill(void* self, Uint8* stream, int length) {
     const std::size_t copied = output->ring_ ? output->ring_->read(bytes, wanted) : 0;
     std::memset(bytes + copied, 0, static_cast<std::size_t>(length) - copied);
     output->framesPlayed_.fetch_add(copied / frameBytes);
+    const std::uint64_t silent = (static_cast<std::size_t>(length) - copied) / frameBytes;
+    if (copied > 0)
+        output->silentFrames_.store(silent);
+    else
+        output->silentFrames_.fetch_add(silent);
 }
 
 } // namespace mci

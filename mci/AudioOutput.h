@@ -32,6 +32,9 @@ class AudioOutput {
     // Frames the callback has taken from the ring since the last takeFramesPlayed().
     std::uint64_t framesPlayed() const { return framesPlayed_.load(); }
     std::uint64_t takeFramesPlayed() { return framesPlayed_.exchange(0); }
+    // Whether the output has played long enough past its last frame from the ring for that frame
+    // to have left the sound server too: closing the output earlier would cut the end off.
+    bool flushed() const { return silentFrames_.load() >= flushFrames_; }
 
   private:
     SDL_AudioDeviceID openDevice(RingBuffer* ring);
@@ -42,6 +45,8 @@ class AudioOutput {
     SDL_AudioDeviceID device_ = 0;
     RingBuffer* ring_ = nullptr;
     std::atomic<std::uint64_t> framesPlayed_{0};
+    std::atomic<std::uint64_t> silentFrames_{0}; // silence played since the last frame from the ring
+    std::uint64_t flushFrames_ = 0;
 };
 
 } // namespace mci

@@ -47,7 +47,7 @@ class Stream {
 
   private:
     void fillRing();
-    bool drained() const { return sourceDone_ && ring_.readable() == 0; }
+    bool drained() const { return sourceDone_ && ring_.readable() == 0 && output_.flushed(); }
     void feed();
     void settle();
 

@@ -154,6 +154,7 @@ object Form1: TForm1
         Top = 8
         Caption = 'Trk 0'
         Color = clBlack
+        Transparent = True
         Font.Color = clAqua
         Font.Height = -11
         Font.Name = 'Times New Roman'
@@ -174,6 +175,7 @@ object Form1: TForm1
         Top = 24
         Caption = 'Trks 0'
         Color = clBlack
+        Transparent = True
         Font.Color = clAqua
         Font.Height = -11
         Font.Name = 'Times New Roman'

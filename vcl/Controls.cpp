@@ -142,6 +142,9 @@ TForm* TControl::ParentForm() const {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    // The parent repaints what a moved or shrunk control no longer covers.
+    if (parent_ && (left != left_ || top != top_ || width < width_ || height < height_))
+        parent_->Invalidate();
     left_ = left;
     top_ = top;
     width_ = width;
