@@ -8,8 +8,9 @@ namespace mci {
 namespace {
 
 // The feeder tops the ring up this often; the ring holds half a second, so a slow read of the
-// medium has plenty of time before the output runs dry.
-constexpr std::chrono::milliseconds feedPeriod{5};
+// medium has plenty of time before the output runs dry, while the feeder wakes (and reads) only
+// twenty times a second. A run's end is noticed within one period.
+constexpr std::chrono::milliseconds feedPeriod{50};
 constexpr std::size_t scratchFrames = 4096;
 
 std::size_t ringBytes(const AudioFormat& format) {
