@@ -93,6 +93,8 @@ inline constexpr MCIERROR MCIERR_UNSUPPORTED_ITEM = 16;
 inline constexpr MCIERROR MCIERR_BAD_TIME_FORMAT = 17;
 inline constexpr MCIERROR MCIERR_OUTOFRANGE = 18;
 inline constexpr MCIERROR MCIERR_HARDWARE = 19;
+// The devices live in a module loaded on the first request; this says it could not be loaded.
+inline constexpr MCIERROR MCIERR_CANNOT_LOAD_DRIVER = 20;
 
 // Parameter records. dwCallback belongs to MCI_NOTIFY and is ignored.
 struct MCI_GENERIC_PARMS {
