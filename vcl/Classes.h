@@ -33,6 +33,15 @@ struct TValue {
     bool Has(const std::string& member) const; // Set membership
 };
 
+// For SetEvent overrides: binds handler to slot when name is the event's name.
+inline bool BindEvent(const std::string& name, const char* eventName, TNotifyEvent& slot,
+                      TNotifyEvent& handler) {
+    if (name != eventName)
+        return false;
+    slot = std::move(handler);
+    return true;
+}
+
 class TComponent : public TObject {
   public:
     explicit TComponent(TComponent* AOwner);

@@ -252,10 +252,7 @@ void TControl::SetProperty(const std::string& name, const TValue& value) {
 }
 
 bool TControl::SetEvent(const std::string& name, TNotifyEvent handler) {
-    if (name != "OnClick")
-        return TComponent::SetEvent(name, std::move(handler));
-    OnClick = std::move(handler);
-    return true;
+    return BindEvent(name, "OnClick", OnClick, handler) || TComponent::SetEvent(name, std::move(handler));
 }
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}

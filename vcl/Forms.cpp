@@ -364,8 +364,5 @@ void TForm::SetProperty(const std::string& name, const TValue& value) {
 }
 
 bool TForm::SetEvent(const std::string& name, TNotifyEvent handler) {
-    if (name != "OnShow")
-        return TWinControl::SetEvent(name, std::move(handler));
-    OnShow = std::move(handler);
-    return true;
+    return BindEvent(name, "OnShow", OnShow, handler) || TWinControl::SetEvent(name, std::move(handler));
 }

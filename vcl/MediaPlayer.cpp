@@ -95,6 +95,18 @@ TMPModes ComponentMode(std::uint32_t mode) {
     }
 }
 
+// Sets the field whose name is `name` (names and fields pair up in order) to read(); false when
+// none has that name.
+template <class T, std::size_t N, class Read>
+bool SetNamedField(const std::string& name, const char* const (&names)[N], T* const (&fields)[N], Read read) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (name == names[i]) {
+            *fields[i] = read();
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TComponent(AOwner) {}
@@ -299,25 +311,13 @@ void TMediaPlayer::SetProperty(const std::string& name, const TValue& value) {
 }
 
 bool TMediaPlayer::SetBooleanProperty(const std::string& name, const TValue& value) {
-    bool* const fields[] = {&AutoOpen, &AutoRewind, &Shareable, &Visible};
-    const char* const names[] = {"AutoOpen", "AutoRewind", "Shareable", "Visible"};
-    for (std::size_t i = 0; i < std::size(names); ++i)
-        if (name == names[i]) {
-            *fields[i] = value.AsBoolean();
-            return true;
-        }
-    return false;
+    return SetNamedField(name, {"AutoOpen", "AutoRewind", "Shareable", "Visible"},
+                         {&AutoOpen, &AutoRewind, &Shareable, &Visible}, [&] { return value.AsBoolean(); });
 }
 
 bool TMediaPlayer::SetBoundsProperty(const std::string& name, const TValue& value) {
-    int* const fields[] = {&Left, &Top, &Width, &Height};
-    const char* const names[] = {"Left", "Top", "Width", "Height"};
-    for (std::size_t i = 0; i < std::size(names); ++i)
-        if (name == names[i]) {
-            *fields[i] = value.AsInteger();
-            return true;
-        }
-    return false;
+    return SetNamedField(name, {"Left", "Top", "Width", "Height"}, {&Left, &Top, &Width, &Height},
+                         [&] { return value.AsInteger(); });
 }
 
 void TMediaPlayer::Loaded() {

@@ -22,10 +22,7 @@ void TMenuItem::SetProperty(const std::string& name, const TValue& value) {
 }
 
 bool TMenuItem::SetEvent(const std::string& name, TNotifyEvent handler) {
-    if (name != "OnClick")
-        return TComponent::SetEvent(name, std::move(handler));
-    OnClick = std::move(handler);
-    return true;
+    return BindEvent(name, "OnClick", OnClick, handler) || TComponent::SetEvent(name, std::move(handler));
 }
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner) {}

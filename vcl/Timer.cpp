@@ -59,8 +59,5 @@ void TTimer::SetProperty(const std::string& name, const TValue& value) {
 }
 
 bool TTimer::SetEvent(const std::string& name, TNotifyEvent handler) {
-    if (name != "OnTimer")
-        return TComponent::SetEvent(name, std::move(handler));
-    OnTimer = std::move(handler);
-    return true;
+    return BindEvent(name, "OnTimer", OnTimer, handler) || TComponent::SetEvent(name, std::move(handler));
 }
