@@ -8,7 +8,7 @@ packages=(
   cmake g++ ccache pkg-config make
   libfltk1.3-dev fluid libx11-dev
   libsdl2-dev libsndfile1-dev libfluidsynth-dev libcdio-dev libcdio-paranoia-dev
-  libgtest-dev libxtst-dev
+  libgtest-dev libxtst-dev libxfixes-dev
   # what the players use at run time: fonts of the forms and a General MIDI SoundFont
   fonts-liberation fonts-ocr-b fonts-dejavu-core timgm6mb-soundfont
   # tests: a virtual display, input, screenshots, a real sound server, time and memory
