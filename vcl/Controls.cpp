@@ -353,6 +353,11 @@ void TWinControl::SetProperty(const std::string& name, const TValue& value) {
         TControl::SetProperty(name, value);
 }
 
+void TWinControl::LayoutBeforePaint() {
+    for (TControl* c : controls_)
+        c->LayoutBeforePaint();
+}
+
 bool TWinControl::AdoptChild(TComponent* child) {
     auto* control = dynamic_cast<TControl*>(child);
     if (control)

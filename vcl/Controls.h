@@ -79,6 +79,9 @@ class TControl : public TComponent {
     virtual bool HintVisible() const { return Enabled() && EffectiveShowHint() && !Hint.empty(); }
     // Runs OnClick through the application's event dispatch.
     virtual void Click();
+    // Runs before the form's window paints: the place for layout that has to wait for the window
+    // system (text measures), so that reading a form does not load fonts before it shows.
+    virtual void LayoutBeforePaint() {}
 
   protected:
     // Subclasses create their widget with one of these; the control owns it.
@@ -122,6 +125,8 @@ class TWinControl : public TControl {
     void SetProperty(const std::string& name, const TValue& value) override;
     bool AdoptChild(TComponent* child) override;
     Fl_Group* Group() const;
+
+    void LayoutBeforePaint() override;
 
     // A press on the empty client area of a window control stays with it.
     void MouseDown(TMouseButton, int, int) override {}

@@ -26,6 +26,7 @@ class FormWindow : public Fl_Double_Window, public TControlWidgetMark {
         user_data(form);
     }
     void draw() override {
+        form_->LayoutBeforePaint();
         form_->PaintFrame();
         draw_children();
     }

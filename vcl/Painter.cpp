@@ -114,6 +114,10 @@ void TPainter::Glyph(const TGlyph& glyph, int x, int y, bool enabled) {
     glyph.Draw(ox_ + x, oy_ + y, enabled);
 }
 
+bool TPainter::CanMeasureText() {
+    return fl_display != nullptr;
+}
+
 int TPainter::TextWidth(const std::string& text, const TFont& font) {
     SelectFont(font);
     return static_cast<int>(std::lround(fl_width(text.c_str(), static_cast<int>(text.size()))));

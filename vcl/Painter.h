@@ -32,6 +32,8 @@ class TPainter {
     void Text(int x, int y, const std::string& text, const TFont& font, TColor color);
     void Glyph(const TGlyph& glyph, int x, int y, bool enabled);
 
+    // Text can be measured once the program is connected to the window system.
+    static bool CanMeasureText();
     static int TextWidth(const std::string& text, const TFont& font);
     static int TextHeight(const TFont& font);
 

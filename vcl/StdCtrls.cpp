@@ -36,7 +36,8 @@ void TLabel::SetCaption(const std::string& text) {
 }
 
 void TLabel::AdjustBounds() {
-    if (!autoSize_)
+    sizePending_ = autoSize_ && !TPainter::CanMeasureText();
+    if (!autoSize_ || sizePending_)
         return;
     const int w = TPainter::TextWidth(Caption, Font), h = TPainter::TextHeight(Font);
     if (w == Width() && h == Height())

@@ -22,6 +22,11 @@ class TLabel : public TControl {
     void Paint(TPainter& painter) override;
     void SetProperty(const std::string& name, const TValue& value) override;
     void Loaded() override { AdjustBounds(); }
+    // Takes the size of the text measured before the window system was there.
+    void LayoutBeforePaint() override {
+        if (sizePending_)
+            AdjustBounds();
+    }
 
   protected:
     void ParentChanged() override { AdjustBounds(); }
@@ -30,4 +35,5 @@ class TLabel : public TControl {
     void AdjustBounds();
     int TextLeft() const;
     bool autoSize_ = true;
+    bool sizePending_ = false; // auto-sizing waits for the window system
 };
