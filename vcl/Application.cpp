@@ -9,11 +9,9 @@
 #include "Hints.h"
 #include "Windows.h"
 
-namespace {
-TApplication theApplication;
-}
-
-TApplication* const Application = &theApplication;
+// Never destroyed: Run destroys the forms when the message loop ends, and a program that ends
+// another way (exit from a lost display, say) must not tear windows down after FLTK has gone.
+TApplication* const Application = new TApplication();
 
 TApplication::TApplication() : TComponent(nullptr) {}
 

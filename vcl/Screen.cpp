@@ -2,11 +2,8 @@
 
 #include "Forms.h"
 
-namespace {
-TScreen theScreen;
-}
-
-TScreen* const Screen = &theScreen;
+// Never destroyed, like Application, whose forms it lists.
+TScreen* const Screen = new TScreen();
 
 void TScreen::SetCursor(TCursor cursor) {
     cursor_ = cursor;
