@@ -33,6 +33,16 @@ struct TValue {
     bool Has(const std::string& member) const; // Set membership
 };
 
+// The value of an enumeration property: the index of the identifier among `names`, which list
+// the enumeration's values in order. Throws EReadError for any other identifier.
+template <class TEnum, std::size_t N>
+TEnum EnumFromValue(const TValue& value, const char* const (&names)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (value.AsIdent() == names[i])
+            return static_cast<TEnum>(i);
+    throw EReadError("Invalid property value");
+}
+
 // For SetEvent overrides: binds handler to slot when name is the event's name.
 inline bool BindEvent(const std::string& name, const char* eventName, TNotifyEvent& slot,
                       TNotifyEvent& handler) {

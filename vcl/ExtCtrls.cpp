@@ -1,18 +1,9 @@
 #include "ExtCtrls.h"
 
-#include <array>
-
 namespace {
 
 TPanelBevel PanelBevelFromValue(const TValue& value) {
-    const std::string& name = value.AsIdent();
-    if (name == "bvNone")
-        return TPanelBevel::bvNone;
-    if (name == "bvLowered")
-        return TPanelBevel::bvLowered;
-    if (name == "bvRaised")
-        return TPanelBevel::bvRaised;
-    throw EReadError("Invalid property value");
+    return EnumFromValue<TPanelBevel>(value, {"bvNone", "bvLowered", "bvRaised"});
 }
 
 TBevelStyle BevelStyleOf(TPanelBevel bevel) {
@@ -20,20 +11,12 @@ TBevelStyle BevelStyleOf(TPanelBevel bevel) {
 }
 
 TBevelShape ShapeFromValue(const TValue& value) {
-    static constexpr std::array<const char*, 7> names{
-        "bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine", "bsSpacer"};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (value.AsIdent() == names[i])
-            return static_cast<TBevelShape>(i);
-    throw EReadError("Invalid property value");
+    return EnumFromValue<TBevelShape>(
+        value, {"bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine", "bsSpacer"});
 }
 
 TBevelStyle StyleFromValue(const TValue& value) {
-    if (value.AsIdent() == "bsLowered")
-        return TBevelStyle::Lowered;
-    if (value.AsIdent() == "bsRaised")
-        return TBevelStyle::Raised;
-    throw EReadError("Invalid property value");
+    return EnumFromValue<TBevelStyle>(value, {"bsRaised", "bsLowered"});
 }
 
 // The colours of an etched edge: the first (upper or left) line and the second.

@@ -150,20 +150,6 @@ void TForm::CreateWindowParams(TCreateParams& params) {
 
 namespace {
 
-TFormBorderStyle BorderStyleFromName(const std::string& name) {
-    static const std::pair<const char*, TFormBorderStyle> styles[] = {
-        {"bsNone", TFormBorderStyle::bsNone},
-        {"bsSingle", TFormBorderStyle::bsSingle},
-        {"bsSizeable", TFormBorderStyle::bsSizeable},
-        {"bsDialog", TFormBorderStyle::bsDialog},
-        {"bsToolWindow", TFormBorderStyle::bsToolWindow},
-        {"bsSizeToolWin", TFormBorderStyle::bsSizeToolWin}};
-    for (const auto& [styleName, style] : styles)
-        if (name == styleName)
-            return style;
-    throw EReadError("Invalid property value");
-}
-
 // The frame drawn by the form itself when the window manager draws no title bar.
 int FrameWidthFor(const TCreateParams& params) {
     if (params.ExStyle & WS_EX_DLGMODALFRAME)
@@ -352,7 +338,8 @@ void TForm::SetProperty(const std::string& name, const TValue& value) {
     else if (name == "ClientHeight")
         clientHeight_ = value.AsInteger();
     else if (name == "BorderStyle")
-        BorderStyle = BorderStyleFromName(value.AsIdent());
+        BorderStyle = EnumFromValue<TFormBorderStyle>(
+            value, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
     else if (name == "BorderIcons")
         BorderIcons = (value.Has("biSystemMenu") ? 1 : 0) | (value.Has("biMinimize") ? 2 : 0) |
                       (value.Has("biMaximize") ? 4 : 0);

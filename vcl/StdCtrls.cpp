@@ -5,14 +5,7 @@
 namespace {
 
 TAlignment AlignmentFromValue(const TValue& value) {
-    const std::string& name = value.AsIdent();
-    if (name == "taLeftJustify")
-        return TAlignment::taLeftJustify;
-    if (name == "taRightJustify")
-        return TAlignment::taRightJustify;
-    if (name == "taCenter")
-        return TAlignment::taCenter;
-    throw EReadError("Invalid property value");
+    return EnumFromValue<TAlignment>(value, {"taLeftJustify", "taRightJustify", "taCenter"});
 }
 
 } // namespace
