@@ -42,10 +42,6 @@ void TApplication::Terminate() {
         w->hide();
 }
 
-void TApplication::ProcessMessages() {
-    Fl::check();
-}
-
 int TApplication::MessageBox(const std::string& text, const char* caption, unsigned flags) {
     return ShowMessageBox(text, caption, flags);
 }

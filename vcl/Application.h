@@ -32,8 +32,6 @@ class TApplication : public TComponent {
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
-    // Dispatches the events that are waiting, without blocking.
-    void ProcessMessages();
 
     // A modal message box owned by the application: text, caption (nullptr: the system's default
     // caption), MB_* flags. Returns IDOK.

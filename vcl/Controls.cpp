@@ -13,6 +13,9 @@
 
 namespace {
 
+void PaintControl(Fl_Widget& widget);
+int HandleControlEvent(Fl_Widget& widget, int event);
+
 class ControlWidget : public Fl_Widget, public TControlWidgetMark {
   public:
     explicit ControlWidget(TControl* control) : Fl_Widget(0, 0, 0, 0) { user_data(control); }
@@ -57,12 +60,7 @@ TPopupMenu* PopupMenuFor(TControl* control) {
     return nullptr;
 }
 
-} // namespace
-
-TControl* ControlOfWidget(Fl_Widget* widget) {
-    return dynamic_cast<TControlWidgetMark*>(widget) ? static_cast<TControl*>(widget->user_data()) : nullptr;
-}
-
+// Painting through the painter and mouse events through the control's event methods.
 void PaintControl(Fl_Widget& widget) {
     auto* control = static_cast<TControl*>(widget.user_data());
     TPainter painter(widget.x(), widget.y());
@@ -115,6 +113,12 @@ int HandleControlEvent(Fl_Widget& widget, int event) {
         }
     });
     return handled;
+}
+
+} // namespace
+
+TControl* ControlOfWidget(Fl_Widget* widget) {
+    return dynamic_cast<TControlWidgetMark*>(widget) ? static_cast<TControl*>(widget->user_data()) : nullptr;
 }
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}

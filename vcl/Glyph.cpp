@@ -14,17 +14,6 @@ void Put(Rgba& image, int width, int x, int y, TRGB color) {
     p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = 255;
 }
 
-// Every pixel of the picture's own colours; the lower-left pixel's colour shows what is beneath.
-Rgba EnabledLook(const TXpmPicture& picture) {
-    Rgba image(std::size_t(picture.Width) * picture.Height * 4, 0);
-    const std::optional<TRGB> transparent = picture.At(0, picture.Height - 1);
-    for (int y = 0; y < picture.Height; ++y)
-        for (int x = 0; x < picture.Width; ++x)
-            if (const auto& c = picture.At(x, y); c && c != transparent)
-                Put(image, picture.Width, x, y, *c);
-    return image;
-}
-
 bool Dark(const std::uint8_t* p) {
     return p[3] && !(p[0] >= 192 && p[1] >= 192 && p[2] >= 192);
 }
@@ -53,8 +42,10 @@ struct TGlyph::Images {
         : enabled(e.data(), w, h, 4), disabled(d.data(), w, h, 4) {}
 };
 
+// The enabled look is the picture itself, the lower-left pixel's colour showing what is beneath.
 TGlyph::TGlyph(const TXpmPicture& picture)
-    : width_(picture.Width), height_(picture.Height), enabled_(EnabledLook(picture)),
+    : width_(picture.Width), height_(picture.Height),
+      enabled_(RgbaPixels(picture, picture.At(0, picture.Height - 1))),
       disabled_(DisabledLook(enabled_, width_, height_)),
       images_(std::make_unique<Images>(enabled_, disabled_, width_, height_)) {}
 

@@ -1,5 +1,4 @@
-// The class library's own link between an FLTK widget and the TControl in its user_data:
-// painting through the painter and mouse events through the control's event methods.
+// The class library's own link between an FLTK widget and the TControl in its user_data.
 #pragma once
 
 class Fl_Widget;
@@ -13,6 +12,3 @@ struct TControlWidgetMark {
 
 // The control behind a widget, or nullptr for a widget of FLTK's own (tooltips, dialogs).
 TControl* ControlOfWidget(Fl_Widget* widget);
-
-void PaintControl(Fl_Widget& widget);
-int HandleControlEvent(Fl_Widget& widget, int event);

@@ -75,3 +75,14 @@ TXpmPicture ParseXpm(const std::vector<std::string>& lines) {
         AddRow(picture, table, lines[1 + colors + y], charsPerPixel);
     return picture;
 }
+
+std::vector<std::uint8_t> RgbaPixels(const TXpmPicture& picture, const std::optional<TRGB>& transparent) {
+    std::vector<std::uint8_t> rgba(std::size_t(picture.Width) * picture.Height * 4, 0);
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+            if (const auto& c = picture.At(x, y); c && c != transparent) {
+                std::uint8_t* p = &rgba[(std::size_t(y) * picture.Width + x) * 4];
+                p[0] = c->r, p[1] = c->g, p[2] = c->b, p[3] = 255;
+            }
+    return rgba;
+}

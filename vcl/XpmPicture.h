@@ -2,6 +2,7 @@
 // written as #RRGGBB or None (transparent).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,3 +19,7 @@ struct TXpmPicture {
 
 // Throws EReadError when the lines are not such a picture.
 TXpmPicture ParseXpm(const std::vector<std::string>& lines);
+
+// The picture as RGBA bytes, row by row. Pixels that are transparent in the picture, or of the
+// colour `transparent`, are all 0 (so the alpha is premultiplied); the others are opaque.
+std::vector<std::uint8_t> RgbaPixels(const TXpmPicture& picture, const std::optional<TRGB>& transparent = {});
