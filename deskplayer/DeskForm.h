@@ -11,6 +11,9 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/Timer.h"
 
+// The source chosen last with the source buttons.
+enum class TPlayMode { None = 0, CD = 1, WAV = 2, MIDI = 3 };
+
 // The cursor number under which the form registers its "SCOPE" cursor.
 constexpr TCursor crScope = 1;
 
@@ -57,8 +60,7 @@ class TForm1 : public TCaptionlessForm {
     TTimer* Timer2 = nullptr;
     TOpenDialog* OpenDialog2 = nullptr;
 
-    // Source chosen last: 0 none, 1 CD, 2 WAV, 3 MIDI.
-    int PlayMode = 0;
+    TPlayMode PlayMode = TPlayMode::None;
     // The track number the display shows.
     int ShownTrack = 0;
 
@@ -77,7 +79,7 @@ class TForm1 : public TCaptionlessForm {
   private:
     void PublishComponents();
     void PublishHandlers();
-    void ChooseFile(int mode, TOpenDialog* dialog);
+    void ChooseFile(TPlayMode mode, TOpenDialog* dialog);
     void AdvanceElapsedClock();
     void FileEnded();
 };

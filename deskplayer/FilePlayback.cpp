@@ -11,14 +11,14 @@ int ElapsedSeconds = 0;
 int TickCount = 1;
 
 void TForm1::WavButtonClick(TObject*) {
-    ChooseFile(2, OpenDialog1);
+    ChooseFile(TPlayMode::WAV, OpenDialog1);
 }
 
 void TForm1::MIDIButtonClick(TObject*) {
-    ChooseFile(3, OpenDialog2);
+    ChooseFile(TPlayMode::MIDI, OpenDialog2);
 }
 
-void TForm1::ChooseFile(int mode, TOpenDialog* dialog) {
+void TForm1::ChooseFile(TPlayMode mode, TOpenDialog* dialog) {
     PlayMode = mode;
     MediaPlayer1->DeviceType = dtAutoSelect;
     if (!dialog->Execute())

@@ -3,7 +3,7 @@
 #include "DeskForm.h"
 
 void TForm1::PlayButtonClick(TObject*) {
-    if ((PlayMode == 2 || PlayMode == 3) && !Timer2->Enabled()) {
+    if ((PlayMode == TPlayMode::WAV || PlayMode == TPlayMode::MIDI) && !Timer2->Enabled()) {
         ProgressBar1->SetPosition(0);
         Timer2->SetEnabled(true);
     }

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include "mci/WaveAudioDevice.h"
+#include "mci/waveaudio/WaveAudioDevice.h"
 
 namespace mci {
 

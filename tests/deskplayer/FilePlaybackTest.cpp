@@ -29,7 +29,7 @@ TEST_F(DeskFormTest, ElapsedClockCountsFiveTicksToTheSecond) {
 TEST_F(DeskFormTest, AFilePlayedToItsEndResetsButtonsAndClock) {
     ElapsedMinutes = ElapsedSeconds = 0;
     TickCount = 1;
-    form->PlayMode = 2;
+    form->PlayMode = TPlayMode::WAV;
     form->MediaPlayer1->FileName = WriteWav(0.6);
     form->MediaPlayer1->Open();
     form->PlayButton->SetEnabled(true);

@@ -22,7 +22,7 @@ const char* ActionName(Action a) {
 }
 
 TEST_F(DeskFormTest, TransportButtonsFollowTheStateTable) {
-    form->PlayMode = 2;
+    form->PlayMode = TPlayMode::WAV;
     form->MediaPlayer1->FileName = WriteWav(5);
     form->MediaPlayer1->Open();
     form->PlayButton->SetEnabled(true); // as choosing a file leaves it
@@ -53,7 +53,7 @@ TEST_F(DeskFormTest, TransportButtonsFollowTheStateTable) {
 }
 
 TEST_F(DeskFormTest, PlayAfterStopContinuesWhereItStoppedWithTheBarAtZero) {
-    form->PlayMode = 2;
+    form->PlayMode = TPlayMode::WAV;
     form->MediaPlayer1->FileName = WriteWav(5);
     form->MediaPlayer1->Open();
     form->PlayButton->SetEnabled(true);
@@ -83,7 +83,7 @@ TEST_F(DeskFormTest, EjectWithoutADeviceShowsTheErrorAndChangesNothing) {
 
 TEST_F(DeskFormTest, PlayWithoutADeviceStartsTheTimerButChangesNoButton) {
     MessageBoxCatcher boxes;
-    form->PlayMode = 2;
+    form->PlayMode = TPlayMode::WAV;
     form->PlayButton->SetEnabled(true);
     form->PlayButton->Click();
     ASSERT_EQ(boxes.Seen().size(), 1u);

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "mci/RingBuffer.h"
+#include "mci/pipeline/RingBuffer.h"
 
 namespace {
 

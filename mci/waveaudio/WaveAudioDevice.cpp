@@ -1,8 +1,8 @@
-#include "mci/WaveAudioDevice.h"
+#include "mci/waveaudio/WaveAudioDevice.h"
 
 #include "mci/FileCheck.h"
-#include "mci/SingleTrackDevice.h"
-#include "mci/SndfileSource.h"
+#include "mci/pipeline/SingleTrackDevice.h"
+#include "mci/waveaudio/SndfileSource.h"
 
 namespace mci {
 

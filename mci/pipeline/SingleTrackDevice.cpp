@@ -1,4 +1,4 @@
-#include "mci/SingleTrackDevice.h"
+#include "mci/pipeline/SingleTrackDevice.h"
 
 namespace mci {
 

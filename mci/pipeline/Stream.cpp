@@ -1,4 +1,4 @@
-#include "mci/Stream.h"
+#include "mci/pipeline/Stream.h"
 
 #include <algorithm>
 #include <chrono>

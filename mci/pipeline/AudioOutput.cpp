@@ -1,4 +1,4 @@
-#include "mci/AudioOutput.h"
+#include "mci/pipeline/AudioOutput.h"
 
 #include <algorithm>
 #include <cstring>

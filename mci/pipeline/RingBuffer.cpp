@@ -1,4 +1,4 @@
-#include "mci/RingBuffer.h"
+#include "mci/pipeline/RingBuffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "mci/RingBuffer.h"
-#include "mci/Source.h"
+#include "mci/pipeline/RingBuffer.h"
+#include "mci/pipeline/Source.h"
 #include "mci/mci.h"
 
 namespace mci {

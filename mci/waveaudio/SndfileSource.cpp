@@ -1,4 +1,4 @@
-#include "mci/SndfileSource.h"
+#include "mci/waveaudio/SndfileSource.h"
 
 #include <cstdio>
 

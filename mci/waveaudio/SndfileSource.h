@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "mci/Source.h"
+#include "mci/pipeline/Source.h"
 #include "mci/mci.h"
 
 namespace mci {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "mci/Device.h"
-#include "mci/Stream.h"
+#include "mci/pipeline/Stream.h"
 
 namespace mci {
 

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "mci/AudioOutput.h"
-#include "mci/RingBuffer.h"
-#include "mci/Source.h"
+#include "mci/pipeline/AudioOutput.h"
+#include "mci/pipeline/RingBuffer.h"
+#include "mci/pipeline/Source.h"
 #include "mci/mci.h"
 
 namespace mci {
