@@ -23,6 +23,9 @@ void TForm1::ChooseFile(TPlayMode mode, TOpenDialog* dialog) {
     MediaPlayer1->DeviceType = dtAutoSelect;
     if (!dialog->Execute())
         return;
+    // The CD read-outs have nothing to show for a file, and their queries would ask a file
+    // device for tracks.
+    Timer1->SetEnabled(false);
     MediaPlayer1->FileName = dialog->FileName;
     try {
         MediaPlayer1->Open();
@@ -30,6 +33,9 @@ void TForm1::ChooseFile(TPlayMode mode, TOpenDialog* dialog) {
         Application->MessageBox("Error opening file", nullptr, MB_ICONEXCLAMATION);
     }
     PlayButton->SetEnabled(true);
+    // CD mode sets the maximum to a track's length in seconds; the end of a file is seen as the
+    // bar reading 100, so it needs the whole range back.
+    ProgressBar1->SetMax(100);
     ProgressBar1->SetPosition(0);
     NextButton->SetEnabled(false);
     BackButton->SetEnabled(false);

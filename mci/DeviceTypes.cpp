@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "mci/sequencer/SequencerDevice.h"
 #include "mci/waveaudio/WaveAudioDevice.h"
 
 namespace mci {
@@ -9,9 +10,11 @@ namespace mci {
 namespace {
 
 const DeviceType deviceTypes[] = {
-    {"waveaudio", {".wav", nullptr}, &openWaveAudio},
-    {"sequencer", {".mid", ".rmi"}, nullptr},
-    {"CDAudio", {nullptr, nullptr}, nullptr},
+    // Beyond WAV, every format the installed libsndfile reads, so that a file chosen under
+    // "All Files" in the WAV dialog plays as a WAV does.
+    {"waveaudio", {".wav", ".flac", ".ogg", ".oga", ".opus", ".mp3", ".aif", ".aiff", ".au"}, &openWaveAudio},
+    {"sequencer", {".mid", ".rmi"}, &openSequencer},
+    {"CDAudio", {}, nullptr},
 };
 
 bool sameText(std::string_view a, std::string_view b) {
@@ -28,7 +31,7 @@ std::string_view extensionOf(std::string_view path) {
 
 bool playsExtension(const DeviceType& type, std::string_view extension) {
     for (const char* known : type.extensions)
-        if (known != nullptr && sameText(known, extension))
+        if (sameText(known, extension))
             return true;
     return false;
 }

@@ -2,6 +2,7 @@
 // element is opened without a type, and the function that opens it.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "mci/Device.h"
@@ -10,8 +11,8 @@ namespace mci {
 
 struct DeviceType {
     const char* name;
-    const char* extensions[2]; // lower case, with the dot; unused ones are null
-    DeviceOpener open;         // null while the type is not available
+    std::initializer_list<const char*> extensions; // with the dot
+    DeviceOpener open;                             // null while the type is not available
 };
 
 // Both return null when no type matches. Names and extensions match regardless of case.

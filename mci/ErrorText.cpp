@@ -32,6 +32,16 @@ constexpr ErrorText errorTexts[] = {
     {MCIERR_BAD_TIME_FORMAT, "The time format is not one this device supports."},
     {MCIERR_OUTOFRANGE, "The position or track given is out of range."},
     {MCIERR_HARDWARE, "The device or the medium failed while being read."},
+    {MCIERR_NO_SOUNDFONT, "No General MIDI SoundFont was found: install one (such as the package "
+                          "timgm6mb-soundfont) or name one in MCI_SOUNDFONT."},
+    {MCIERR_BAD_SOUNDFONT, "The General MIDI SoundFont could not be loaded."},
+    {MCIERR_MIDI_NOT_MIDI, "The file is not a MIDI sequence (a Standard MIDI File or a RIFF RMID file)."},
+    {MCIERR_MIDI_CUT_SHORT, "The MIDI file is cut short: it ends inside its header or one of its tracks."},
+    {MCIERR_MIDI_BAD_HEADER, "The MIDI file's header is not valid (its length, format or track count)."},
+    {MCIERR_MIDI_NO_TIMING, "The MIDI file gives no timing: its division is 0."},
+    {MCIERR_MIDI_TRACK_PAST_END, "A track of the MIDI file claims to run past the end of the file."},
+    {MCIERR_MIDI_BAD_EVENT, "The MIDI file holds an event that is not valid MIDI."},
+    {MCIERR_MIDI_TOO_LARGE, "The file is too large to be a MIDI sequence."},
 };
 
 const char* findText(MCIERROR code) {

@@ -95,6 +95,16 @@ inline constexpr MCIERROR MCIERR_OUTOFRANGE = 18;
 inline constexpr MCIERROR MCIERR_HARDWARE = 19;
 // The devices live in a module loaded on the first request; this says it could not be loaded.
 inline constexpr MCIERROR MCIERR_CANNOT_LOAD_DRIVER = 20;
+// The sequencer's own: its SoundFont, and what is wrong with a MIDI file it refuses.
+inline constexpr MCIERROR MCIERR_NO_SOUNDFONT = 21;
+inline constexpr MCIERROR MCIERR_BAD_SOUNDFONT = 22;
+inline constexpr MCIERROR MCIERR_MIDI_NOT_MIDI = 23;
+inline constexpr MCIERROR MCIERR_MIDI_CUT_SHORT = 24;
+inline constexpr MCIERROR MCIERR_MIDI_BAD_HEADER = 25;
+inline constexpr MCIERROR MCIERR_MIDI_NO_TIMING = 26;
+inline constexpr MCIERROR MCIERR_MIDI_TRACK_PAST_END = 27;
+inline constexpr MCIERROR MCIERR_MIDI_BAD_EVENT = 28;
+inline constexpr MCIERROR MCIERR_MIDI_TOO_LARGE = 29;
 
 // Parameter records. dwCallback belongs to MCI_NOTIFY and is ignored.
 struct MCI_GENERIC_PARMS {

@@ -21,8 +21,8 @@ std::size_t ringBytes(const AudioFormat& format) {
 } // namespace
 
 Stream::Stream(std::unique_ptr<Source> source)
-    : source_(std::move(source)), format_(source_->format()), ring_(ringBytes(format_)),
-      scratch_(scratchFrames * format_.bytesPerFrame()) {}
+    : source_(std::move(source)), format_(source_->format()), length_(source_->frameCount()),
+      ring_(ringBytes(format_)), scratch_(scratchFrames * format_.bytesPerFrame()) {}
 
 Stream::~Stream() {
     halt();
@@ -30,6 +30,7 @@ Stream::~Stream() {
 
 MCIERROR Stream::play(std::uint64_t endFrame) {
     halt();
+    endFrame = std::min(endFrame, length());
     if (runStart_ >= endFrame)
         return 0;
     if (!source_->seek(runStart_))
@@ -93,7 +94,9 @@ void Stream::fillRing() {
         const std::size_t got = source_->read(scratch_.data(), static_cast<std::size_t>(frames));
         ring_.write(scratch_.data(), got * frameBytes);
         fed_ += got;
-        sourceDone_ = got < frames || fed_ == end_;
+        if (got < frames)
+            length_ = end_ = fed_;
+        sourceDone_ = fed_ == end_;
     }
 }
 

@@ -1,11 +1,14 @@
 // Plays a source through the audio output. A feeder thread reads the source ahead into a ring
 // buffer while the output's callback takes frames from the ring; the position is the first frame
 // of the current run plus the frames the output has taken. Halting or seeking drops what was read
-// ahead, so the next run reads the source again from the position.
+// ahead, so the next run reads the source again from the position. A source that gives fewer
+// frames than it announced (a file cut short, a read error) ends there: the length shrinks to
+// what could be read, so the run ends as at the end of the medium rather than short of it.
 //
 // One controlling thread calls the members; the feeder thread is private to the stream.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -13,10 +16,10 @@
 #include <thread>
 #include <vector>
 
+#include "mci/mci.h"
 #include "mci/pipeline/AudioOutput.h"
 #include "mci/pipeline/RingBuffer.h"
 #include "mci/pipeline/Source.h"
-#include "mci/mci.h"
 
 namespace mci {
 
@@ -30,8 +33,9 @@ class Stream {
     // Checks that an output for the source's format can be opened; called once, before playing.
     MCIERROR acquireOutput() { return output_.acquire(format_); }
 
-    // Plays from the position up to endFrame and returns at once. Playing stops by itself at
-    // endFrame with the position there; nothing plays when the position is at or past endFrame.
+    // Plays from the position up to endFrame (at most the length) and returns at once. Playing
+    // stops by itself at endFrame with the position there; nothing plays when the position is at
+    // or past endFrame.
     MCIERROR play(std::uint64_t endFrame);
     // Stops playing and releases the output; the position stays at the last frame played.
     void halt();
@@ -42,7 +46,7 @@ class Stream {
 
     bool playing() const;
     std::uint64_t position() const;
-    std::uint64_t length() const { return source_->frameCount(); }
+    std::uint64_t length() const { return length_.load(); }
     const AudioFormat& format() const { return format_; }
 
   private:
@@ -53,6 +57,7 @@ class Stream {
 
     std::unique_ptr<Source> source_;
     AudioFormat format_;
+    std::atomic<std::uint64_t> length_; // the source's frames, or fewer once it fell short
     RingBuffer ring_;
     AudioOutput output_; // after ring_: it is stopped before the ring goes away
     std::vector<std::byte> scratch_;

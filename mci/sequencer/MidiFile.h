@@ -23,7 +23,17 @@ struct MidiEvent {
     std::uint32_t sysexLength = 0;
 };
 
-enum class MidiFault { None, NotMidi, CutHeader, BadHeader, ZeroDivision, CutTrack, TrackPastEnd, BadEvent, TooLarge };
+enum class MidiFault {
+    None,
+    NotMidi,
+    CutHeader,
+    BadHeader,
+    ZeroDivision,
+    CutTrack,
+    TrackPastEnd,
+    BadEvent,
+    TooLarge
+};
 
 // A short English sentence describing the fault, to show to the user.
 const char* midiFaultText(MidiFault fault);

@@ -3,9 +3,11 @@
 #include <FL/Fl.H>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sndfile.h>
 #include <vector>
 
+#include "MidiBuilder.h"
 #include "vcl/Application.h"
 
 void DeskFormTest::SetUp() {
@@ -39,5 +41,13 @@ std::string DeskFormTest::WriteWav(double seconds) {
         samples[i] = static_cast<short>(8000 * std::sin(i * 0.02));
     sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
     sf_close(file);
+    return path;
+}
+
+std::string DeskFormTest::WriteMidi(int seconds) {
+    const std::string path = tempDir + "/tune.mid";
+    const midibuild::Bytes bytes = midibuild::densePiece(seconds, 4);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }

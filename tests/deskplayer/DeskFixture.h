@@ -12,6 +12,8 @@ class DeskFormTest : public ::testing::Test {
     void TearDown() override;
     // Writes a 16-bit stereo WAV of `seconds` of a tone and returns its path.
     std::string WriteWav(double seconds);
+    // Writes a MIDI file of `seconds` of chords on four channels and returns its path.
+    std::string WriteMidi(int seconds);
 
     TForm1* form = nullptr;
     std::string tempDir;

@@ -1,6 +1,9 @@
 // The progress tick of file playback: the percentage on the bar, the elapsed clock counted in
 // ticks, and the reset when the bar reads 100.
+#include <filesystem>
+
 #include "DeskFixture.h"
+#include "FileDialogAnswerer.h"
 #include "MessageBoxCatcher.h"
 
 namespace {
@@ -35,10 +38,12 @@ TEST_F(DeskFormTest, AFilePlayedToItsEndResetsButtonsAndClock) {
     form->PlayButton->SetEnabled(true);
     form->PlayButton->Click();
     int highest = 0;
-    for (int i = 0; i < 300 && form->Timer2->Enabled(); ++i) {
-        RunEventLoopFor(0.01);
-        highest = std::max(highest, form->ProgressBar1->Position());
-    }
+    RunEventLoopUntil(
+        [&] {
+            highest = std::max(highest, form->ProgressBar1->Position());
+            return !form->Timer2->Enabled();
+        },
+        10);
     EXPECT_FALSE(form->Timer2->Enabled()) << "the progress timer stops at 100";
     EXPECT_EQ(highest, 100);
     EXPECT_TRUE(form->PlayButton->Enabled());
@@ -52,10 +57,96 @@ TEST_F(DeskFormTest, AFilePlayedToItsEndResetsButtonsAndClock) {
     EXPECT_LT(form->MediaPlayer1->Position(), 300u);
 }
 
+// A file chosen in either dialog stops the CD read-outs' timer and gives the bar its whole range
+// back (CD mode may have set the maximum to a short track's seconds); a cancel changes nothing.
+TEST_F(DeskFormTest, AFileChosenStopsTheCdTimerAndSetsTheBarBackToAHundred) {
+    struct Case {
+        const char* dialog;
+        bool midi;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"Open Wave File", false, true},
+        {"Open MIDI File", true, true},
+        {"Open Wave File", false, false},
+        {"Open MIDI File", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + (c.chosen ? " chosen" : " cancelled"));
+        form->Timer1->SetEnabled(true);
+        form->ProgressBar1->SetMax(30);
+        form->ProgressBar1->SetPosition(12);
+        FileDialogAnswerer answerer(c.dialog, c.chosen ? (c.midi ? WriteMidi(1) : WriteWav(0.5)) : "");
+        (c.midi ? form->MIDIButton : form->WavButton)->Click();
+        EXPECT_EQ(answerer.Answered(), 1);
+        EXPECT_EQ(form->PlayMode, c.midi ? TPlayMode::MIDI : TPlayMode::WAV);
+        EXPECT_EQ(form->Timer1->Enabled(), !c.chosen);
+        EXPECT_EQ(form->ProgressBar1->Max(), c.chosen ? 100 : 30);
+        EXPECT_EQ(form->ProgressBar1->Position(), c.chosen ? 0 : 12);
+        if (c.chosen) {
+            EXPECT_EQ(form->MediaPlayer1->FileName,
+                      std::string(tempDir) + (c.midi ? "/tune.mid" : "/tone.wav"));
+        }
+    }
+    form->Timer1->SetEnabled(false);
+}
+
+// Plays the file chosen in a dialog from Play until the progress timer stops by itself; returns
+// whether it did within the deadline, with the highest bar position seen.
+bool PlayToTheEnd(TForm1* form, int& highest, const std::function<void()>& whilePlaying = {}) {
+    form->PlayButton->Click();
+    if (whilePlaying)
+        whilePlaying();
+    highest = 0;
+    return RunEventLoopUntil(
+        [&] {
+            highest = std::max(highest, form->ProgressBar1->Position());
+            return !form->Timer2->Enabled();
+        },
+        20);
+}
+
+TEST_F(DeskFormTest, AMidiFileChosenInItsDialogPlaysToItsEndAfterCdModeShortenedTheBar) {
+    ElapsedMinutes = ElapsedSeconds = 0;
+    TickCount = 1;
+    form->ProgressBar1->SetMax(30);
+    FileDialogAnswerer answerer("Open MIDI File", WriteMidi(2));
+    form->MIDIButton->Click();
+    ASSERT_EQ(form->MediaPlayer1->Length(), 2000u) << "the MIDI file is open";
+    int highest = 0;
+    ASSERT_TRUE(PlayToTheEnd(form, highest)) << "the end of the file was seen";
+    EXPECT_EQ(highest, 100);
+    EXPECT_EQ(form->MediaPlayer1->Position(), 2000u);
+    EXPECT_TRUE(form->PlayButton->Enabled());
+    EXPECT_FALSE(form->PauseButton->Enabled());
+    EXPECT_EQ(form->Time->Caption, "00:00");
+}
+
+TEST_F(DeskFormTest, AFileCutShortWhilePlayingEndsLikeItsEnd) {
+    const std::string path = WriteWav(6);
+    FileDialogAnswerer answerer("Open Wave File", path);
+    form->WavButton->Click();
+    int highest = 0;
+    ASSERT_TRUE(PlayToTheEnd(form, highest, [&] {
+        RunEventLoopUntil([&] { return form->MediaPlayer1->Position() > 0; }, 10);
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+    })) << "the progress timer stops instead of counting on";
+    EXPECT_EQ(highest, 100);
+    EXPECT_TRUE(form->PlayButton->Enabled());
+    EXPECT_FALSE(form->EndButton->Enabled());
+    EXPECT_LT(form->MediaPlayer1->Length(), 3500u);
+}
+
 TEST_F(DeskFormTest, ATickWithoutADeviceShowsTheErrorOnce) {
     MessageBoxCatcher boxes;
+    int ticks = 0;
+    const TNotifyEvent tick = form->Timer2->OnTimer;
+    form->Timer2->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        tick(sender);
+    };
     form->Timer2->SetEnabled(true);
-    RunEventLoopFor(1.0);
+    EXPECT_TRUE(RunEventLoopUntil([&] { return ticks >= 4; }, 10));
     form->Timer2->SetEnabled(false);
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].text, "No MCI device open.");

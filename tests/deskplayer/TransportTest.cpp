@@ -58,7 +58,7 @@ TEST_F(DeskFormTest, PlayAfterStopContinuesWhereItStoppedWithTheBarAtZero) {
     form->MediaPlayer1->Open();
     form->PlayButton->SetEnabled(true);
     form->PlayButton->Click();
-    RunEventLoopFor(0.5);
+    RunEventLoopUntil([&] { return form->MediaPlayer1->Position() >= 300; }, 10);
     form->EndButton->Click();
     const std::uint32_t stoppedAt = form->MediaPlayer1->Position();
     EXPECT_GT(stoppedAt, 0u);

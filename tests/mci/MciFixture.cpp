@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 void MciTest::SetUp() {
     // The disk driver announces itself on every open; the tests do not need to hear it.
@@ -57,7 +59,17 @@ MCIERROR MciTest::play(std::uintptr_t flags, std::uint32_t from, std::uint32_t t
     MCI_PLAY_PARMS parms;
     parms.dwFrom = from;
     parms.dwTo = to;
-    return mciSendCommandA(id, MCI_PLAY, flags, reinterpret_cast<std::uintptr_t>(&parms));
+    const auto request = [this, flags, &parms] {
+        return mciSendCommandA(id, MCI_PLAY, flags, reinterpret_cast<std::uintptr_t>(&parms));
+    };
+    if (!(flags & MCI_WAIT))
+        return request();
+    std::future<MCIERROR> played = std::async(std::launch::async, request);
+    if (played.wait_for(std::chrono::duration<double>(playDeadline)) == std::future_status::timeout) {
+        ADD_FAILURE() << "MCI_PLAY with MCI_WAIT did not return within " << playDeadline << " s";
+        send(MCI_STOP);
+    }
+    return played.get();
 }
 
 MCIERROR MciTest::seek(std::uintptr_t flags, std::uint32_t to) {
@@ -72,6 +84,8 @@ MCIERROR MciTest::send(unsigned message, std::uintptr_t flags) {
 }
 
 void MciTest::waitWhilePlaying() {
-    while (status(MCI_STATUS_MODE) == MCI_MODE_PLAY)
-        SDL_Delay(1);
+    if (!waitUntil([this] { return status(MCI_STATUS_MODE) != MCI_MODE_PLAY; }, playDeadline)) {
+        ADD_FAILURE() << "still playing after " << playDeadline << " s";
+        send(MCI_STOP);
+    }
 }

@@ -178,6 +178,25 @@ TEST_F(WaveAudioPlayback, ATruncatedFilePlaysTheFramesThatAreThere) {
     EXPECT_EQ(status(MCI_STATUS_POSITION), 125u);
 }
 
+TEST_F(WaveAudioPlayback, AFileCutShortWhilePlayingEndsAsAtItsEndWithTheLengthShrunk) {
+    const std::string path = dir.file("shrinking.wav");
+    writePatternWav(path, longFrames, longRate);
+    ASSERT_EQ(open(path), 0u);
+    ASSERT_EQ(status(MCI_STATUS_LENGTH), 60000u);
+    // Cut the file on disk after it was opened, as a failing disk or another program might.
+    const std::uintmax_t header = std::filesystem::file_size(path) - longFrames * 4;
+    std::filesystem::resize_file(path, header + 20000 * 4);
+
+    ASSERT_EQ(play(MCI_WAIT), 0u);
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+    EXPECT_EQ(status(MCI_STATUS_LENGTH), 20000u);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), 20000u) << "the position reaches the length, as at the end";
+    EXPECT_EQ(played(), "0..20000");
+    EXPECT_EQ(seek(MCI_TO, 30000), MCIERR_OUTOFRANGE);
+    ASSERT_EQ(play(MCI_WAIT | MCI_FROM, 19990), 0u);
+    EXPECT_EQ(status(MCI_STATUS_POSITION), 20000u);
+}
+
 // What libsndfile decodes from the file, as 16-bit or float samples.
 std::vector<std::byte> decode(const std::string& path, std::size_t sampleBytes, sf_count_t& frames) {
     SF_INFO info{};
@@ -218,6 +237,50 @@ TEST_F(WaveAudioPlayback, EveryWavEncodingPlaysAsSixteenBitOrFloat) {
         EXPECT_EQ(differenceBetween(withoutSilence(output(), c.outputSampleBytes),
                                     withoutSilence(expected, c.outputSampleBytes)),
                   "");
+        EXPECT_EQ(close(id), 0u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WaveAudioPlayback, OtherFormatsLibsndfilePlaysOpenByTheirExtension) {
+    struct Case {
+        const char* name;
+        int format;
+        int rate;
+        bool lossless; // then the output is the decoded samples exactly
+    };
+    const Case cases[] = {
+        {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 8000, true},
+        {"tone.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 8000, true},
+        {"tone.AIF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 8000, true},
+        {"tone.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 8000, true},
+        {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000, false},
+        {"tone.oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000, false},
+        {"tone.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, 8000, false},
+        {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 8000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        writeTone(path, c.format, c.rate, 8000);
+        std::filesystem::remove(outputPath);
+        ASSERT_EQ(open(path), 0u);
+        const std::uint32_t length = status(MCI_STATUS_LENGTH);
+        EXPECT_GE(length, 990u);
+        EXPECT_LE(length, 1100u) << "lossy encoders may pad a little";
+        ASSERT_EQ(play(MCI_WAIT), 0u);
+        EXPECT_EQ(status(MCI_STATUS_POSITION), length);
+        if (c.lossless) {
+            sf_count_t frames = 0;
+            EXPECT_EQ(
+                differenceBetween(withoutSilence(output(), 2), withoutSilence(decode(path, 2, frames), 2)),
+                "");
+        } else {
+            EXPECT_GT(withoutSilence(output(), 2).size(), 8000u) << "most of the tone was heard";
+        }
         EXPECT_EQ(close(id), 0u);
     }
 }

@@ -1,5 +1,8 @@
 #include "TestAudio.h"
 
+#include <chrono>
+#include <thread>
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -19,12 +22,12 @@ std::int16_t patternSample(std::uint64_t frame, int channel) {
     return static_cast<std::int16_t>((channel == 0 ? frame / patternStep : frame % patternStep) + 1);
 }
 
-void writeWav(const std::string& path, int encoding, int rate, int channels,
-              const std::vector<float>& samples, const std::vector<short>& shorts) {
+void writeSound(const std::string& path, int format, int rate, int channels,
+                const std::vector<float>& samples, const std::vector<short>& shorts) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
-    info.format = SF_FORMAT_WAV | encoding;
+    info.format = format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr)
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
@@ -54,7 +57,7 @@ void writePatternWav(const std::string& path, std::uint64_t frames, int rate) {
     for (std::uint64_t frame = 0; frame < frames; ++frame)
         for (int channel = 0; channel < patternChannels; ++channel)
             samples.push_back(patternSample(frame, channel));
-    writeWav(path, SF_FORMAT_PCM_16, rate, patternChannels, {}, samples);
+    writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, patternChannels, {}, samples);
 }
 
 std::vector<std::byte> patternBytes(std::uint64_t first, std::uint64_t end) {
@@ -91,11 +94,15 @@ std::string describeRuns(const std::vector<std::uint64_t>& frames) {
     return text;
 }
 
-void writeToneWav(const std::string& path, int encoding, std::uint64_t frames) {
+void writeTone(const std::string& path, int format, int rate, std::uint64_t frames) {
     std::vector<float> samples;
     for (std::uint64_t frame = 0; frame < frames; ++frame)
         samples.push_back(0.6f * static_cast<float>(std::sin(static_cast<double>(frame) * 0.05)) + 0.01f);
-    writeWav(path, encoding, patternRate, 1, samples, {});
+    writeSound(path, format, rate, 1, samples, {});
+}
+
+void writeToneWav(const std::string& path, int encoding, std::uint64_t frames) {
+    writeTone(path, SF_FORMAT_WAV | encoding, patternRate, frames);
 }
 
 std::vector<std::byte> readFile(const std::string& path) {
@@ -128,4 +135,14 @@ std::string differenceBetween(const std::vector<std::byte>& actual, const std::v
     const auto [at, ignored] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     return std::to_string(actual.size()) + " bytes against " + std::to_string(expected.size()) +
            " expected, first difference at byte " + std::to_string(at - actual.begin());
+}
+
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }

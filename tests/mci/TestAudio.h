@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ std::vector<std::uint64_t> patternFramesIn(const std::vector<std::byte>& output)
 // "first..end" for one unbroken run of frames, the runs joined by ", " otherwise; "" for none.
 std::string describeRuns(const std::vector<std::uint64_t>& frames);
 
-// A mono 8 kHz tone in the given libsndfile encoding (SF_FORMAT_PCM_16, SF_FORMAT_ULAW, ...).
+// A mono tone in a libsndfile format (major format and encoding: SF_FORMAT_FLAC | SF_FORMAT_PCM_16).
+void writeTone(const std::string& path, int format, int rate, std::uint64_t frames);
+// A mono 8 kHz tone WAV in the given libsndfile encoding (SF_FORMAT_PCM_16, SF_FORMAT_ULAW, ...).
 void writeToneWav(const std::string& path, int encoding, std::uint64_t frames);
 
 std::vector<std::byte> readFile(const std::string& path);
@@ -44,3 +47,7 @@ void writeFile(const std::string& path, const std::vector<std::byte>& bytes);
 std::vector<std::byte> withoutSilence(const std::vector<std::byte>& samples, std::size_t frameBytes);
 // "" when the two are equal, else their sizes and the first byte where they differ.
 std::string differenceBetween(const std::vector<std::byte>& actual, const std::vector<std::byte>& expected);
+
+// Polls done() every millisecond until it is true or `seconds` have passed; returns whether it
+// came true. Every wait of the tests has a deadline, so a fault fails a test instead of hanging it.
+bool waitUntil(const std::function<bool()>& done, double seconds);

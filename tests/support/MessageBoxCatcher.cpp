@@ -39,8 +39,12 @@ void MessageBoxCatcher::Poll(void* data) {
     box->hide();
 }
 
-void RunEventLoopFor(double seconds) {
+bool RunEventLoopUntil(const std::function<bool()>& done, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end)
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
         Fl::wait(0.01);
+    }
+    return true;
 }

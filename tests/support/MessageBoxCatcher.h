@@ -2,6 +2,7 @@
 // read (caption, text, icon) and closed with its OK button, from inside the box's own loop.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,6 @@ class MessageBoxCatcher {
     double heldSeconds_ = 0;
 };
 
-// Runs the event loop for about `seconds`, dispatching timers and window events.
-void RunEventLoopFor(double seconds);
+// Runs the event loop, dispatching timers and window events, until done() is true or `seconds`
+// have passed; returns whether done() came true.
+bool RunEventLoopUntil(const std::function<bool()>& done, double seconds);

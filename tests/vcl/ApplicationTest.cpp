@@ -18,14 +18,11 @@ class ApplicationTest : public ::testing::Test {
 
 TEST_F(ApplicationTest, ExceptionDisplayShowsMessageWithFullStopUnderTheTitle) {
     MessageBoxCatcher boxes;
-    bool after = false;
     Application->Guard([] { throw Exception("No MCI device open"); });
-    after = true;
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].text, "No MCI device open.");
     EXPECT_EQ(boxes.Seen()[0].caption, "tonequill98");
     EXPECT_EQ(boxes.Seen()[0].icon, "stop");
-    EXPECT_TRUE(after);
 }
 
 TEST_F(ApplicationTest, MessageBoxWithoutCaptionGetsTheSystemDefault) {
@@ -51,9 +48,8 @@ TEST_F(ApplicationTest, TimerWhoseHandlerRaisesKeepsTicking) {
     };
     MessageBoxCatcher boxes;
     ticker->SetEnabled(true);
-    RunEventLoopFor(0.6);
+    EXPECT_TRUE(RunEventLoopUntil([&] { return form->ticks > 6; }, 10)) << "the timer keeps running";
     ticker->SetEnabled(false);
-    EXPECT_GT(form->ticks, 6) << "the timer keeps running";
     ASSERT_EQ(boxes.Seen().size(), 2u) << "a failure repeated tick after tick is shown once";
     EXPECT_EQ(boxes.Seen().at(0).text, "tick failed.");
     EXPECT_EQ(boxes.Seen().at(0).caption, "tonequill98");

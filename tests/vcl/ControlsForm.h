@@ -54,7 +54,7 @@ class ControlsFormTest : public ::testing::Test {
     void SetUp() override {
         form = new TControlsForm(Application);
         form->Show();
-        RunEventLoopFor(0.1);
+        RunEventLoopUntil([this] { return Window()->visible() && !Window()->damage(); }, 5);
     }
     void TearDown() override { delete form; }
 

@@ -34,8 +34,10 @@ class MediaPlayerTest : public ::testing::Test {
         return mciSendCommandA(parms.wDeviceID, MCI_CLOSE, MCI_WAIT, 0) == 0;
     }
     void waitWhilePlaying() {
-        while (player.Mode() == mpPlaying)
-            SDL_Delay(1);
+        if (!waitUntil([this] { return player.Mode() != mpPlaying; }, 30)) {
+            ADD_FAILURE() << "still playing after 30 s";
+            player.Stop();
+        }
     }
     std::string played() const { return describeRuns(patternFramesIn(readFile(dir.file("output.raw")))); }
 

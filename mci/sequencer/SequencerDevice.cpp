@@ -1,0 +1,56 @@
+#include "mci/sequencer/SequencerDevice.h"
+
+#include "mci/FileCheck.h"
+#include "mci/pipeline/SingleTrackDevice.h"
+#include "mci/sequencer/SynthSource.h"
+
+namespace mci {
+
+namespace {
+
+// The synthesizer's rate: the sound servers' usual rate, so that no resampling follows.
+constexpr int synthRate = 44100;
+
+MCIERROR errorFor(MidiFault fault) {
+    switch (fault) {
+    case MidiFault::None:
+        return 0;
+    case MidiFault::NotMidi:
+        return MCIERR_MIDI_NOT_MIDI;
+    case MidiFault::CutHeader:
+    case MidiFault::CutTrack:
+        return MCIERR_MIDI_CUT_SHORT;
+    case MidiFault::BadHeader:
+        return MCIERR_MIDI_BAD_HEADER;
+    case MidiFault::ZeroDivision:
+        return MCIERR_MIDI_NO_TIMING;
+    case MidiFault::TrackPastEnd:
+        return MCIERR_MIDI_TRACK_PAST_END;
+    case MidiFault::BadEvent:
+        return MCIERR_MIDI_BAD_EVENT;
+    case MidiFault::TooLarge:
+        return MCIERR_MIDI_TOO_LARGE;
+    }
+    return MCIERR_MIDI_NOT_MIDI;
+}
+
+} // namespace
+
+MCIERROR openSequencer(const char* element, std::unique_ptr<Device>& device) {
+    if (MCIERROR error = checkReadableFile(element))
+        return error;
+    MidiSequence sequence;
+    if (MCIERROR error = errorFor(readMidiFile(element, sequence)))
+        return error;
+    SynthLease synth;
+    if (MCIERROR error = takeSynth(synthRate, synth))
+        return error;
+    auto sequencer = std::make_unique<SingleTrackDevice>(
+        std::make_unique<SynthSource>(std::move(sequence), std::move(synth)));
+    if (MCIERROR error = sequencer->acquireOutput())
+        return error;
+    device = std::move(sequencer);
+    return 0;
+}
+
+} // namespace mci

@@ -1,0 +1,40 @@
+// A source that plays a MIDI sequence on a synthesizer: the sequence's events are sent to the
+// synthesizer at their frames while it renders, so the rendering, and with it the position, is
+// timed by the frames played. Seeking resets the synthesizer (sounding notes stop) and replays
+// the programs, controllers, pitch bends and SysEx messages before the new position, so that the
+// music goes on there with the instruments and settings it has at that point.
+#pragma once
+
+#include <memory>
+
+#include "mci/pipeline/Source.h"
+#include "mci/sequencer/MidiFile.h"
+#include "mci/sequencer/SoundFontSynth.h"
+
+namespace mci {
+
+class SynthSource : public Source {
+  public:
+    // Stereo float frames at the synthesizer's rate; the length is the sequence's, in whole
+    // milliseconds, rounded up to a frame.
+    SynthSource(MidiSequence sequence, SynthLease synth);
+
+    AudioFormat format() const override { return {rate_, 2, SampleType::Float32}; }
+    std::uint64_t frameCount() const override { return frames_; }
+    bool seek(std::uint64_t frame) override;
+    std::size_t read(std::byte* out, std::size_t frames) override;
+
+  private:
+    std::uint64_t frameOf(const MidiEvent& event) const;
+    void send(const MidiEvent& event) const;
+    void sendDueEvents();
+
+    MidiSequence sequence_;
+    SynthLease synth_;
+    int rate_;
+    std::uint64_t frames_;
+    std::uint64_t cursor_ = 0;  // next frame to render
+    std::size_t nextEvent_ = 0; // first event not yet sent
+};
+
+} // namespace mci
