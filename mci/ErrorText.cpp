@@ -37,11 +37,13 @@ constexpr ErrorText errorTexts[] = {
     {MCIERR_BAD_SOUNDFONT, "The General MIDI SoundFont could not be loaded."},
     {MCIERR_MIDI_NOT_MIDI, "The file is not a MIDI sequence (a Standard MIDI File or a RIFF RMID file)."},
     {MCIERR_MIDI_CUT_SHORT, "The MIDI file is cut short: it ends inside its header or one of its tracks."},
-    {MCIERR_MIDI_BAD_HEADER, "The MIDI file's header is not valid (its length, format or track count)."},
-    {MCIERR_MIDI_NO_TIMING, "The MIDI file gives no timing: its division is 0."},
+    {MCIERR_MIDI_BAD_HEADER,
+     "The header of the MIDI file is damaged, or describes a kind of MIDI file that cannot be played."},
+    {MCIERR_MIDI_NO_TIMING,
+     "The header of the MIDI file divides its beats into zero ticks, so the file has no timing."},
     {MCIERR_MIDI_TRACK_PAST_END, "A track of the MIDI file claims to run past the end of the file."},
-    {MCIERR_MIDI_BAD_EVENT, "The MIDI file holds an event that is not valid MIDI."},
-    {MCIERR_MIDI_TOO_LARGE, "The file is too large to be a MIDI sequence."},
+    {MCIERR_MIDI_BAD_EVENT, "A track of the MIDI file contains an event that is not valid."},
+    {MCIERR_MIDI_TOO_LARGE, "The MIDI file is too large to be played."},
 };
 
 const char* findText(MCIERROR code) {

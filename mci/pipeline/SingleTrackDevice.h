@@ -1,6 +1,6 @@
 // A device whose medium is one track played from a source, timed in milliseconds: the waveform
-// device (and any later device of the same kind, such as a sequencer). It adds the transport
-// rules to the stream: pause remembers where the run was going, and resume goes on to there.
+// device and the sequencer. It adds the transport rules to the stream: pause remembers where the
+// run was going, and resume goes on to there.
 #pragma once
 
 #include <memory>

@@ -14,7 +14,9 @@ using u128 = unsigned __int128;
 
 constexpr std::uint64_t maxU64 = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint32_t maxU32 = std::numeric_limits<std::uint32_t>::max();
-constexpr std::uintmax_t maxFileBytes = 64u << 20;
+// Far above any real General MIDI file, while a file of nothing but two-byte events still reads
+// into at most about 128 MB of events.
+constexpr std::uintmax_t maxFileBytes = 8u << 20;
 constexpr std::uint32_t defaultTempo = 500000; // microseconds per quarter note
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
@@ -309,31 +311,6 @@ MidiFault readSmf(const std::uint8_t* data, std::size_t size, Collected& out, Ti
 }
 
 } // namespace
-
-const char* midiFaultText(MidiFault fault) {
-    switch (fault) {
-    case MidiFault::None:
-        return "The MIDI file was read without problems.";
-    case MidiFault::NotMidi:
-        return "The file is not a MIDI file, or it cannot be read.";
-    case MidiFault::CutHeader:
-        return "The MIDI file is cut short inside its header.";
-    case MidiFault::BadHeader:
-        return "The header of the MIDI file is damaged, or describes a kind of MIDI file that cannot be "
-               "played.";
-    case MidiFault::ZeroDivision:
-        return "The header of the MIDI file divides its beats into zero ticks, so the file has no timing.";
-    case MidiFault::CutTrack:
-        return "The MIDI file is cut short inside a track.";
-    case MidiFault::TrackPastEnd:
-        return "A track of the MIDI file claims to run past the end of the file.";
-    case MidiFault::BadEvent:
-        return "A track of the MIDI file contains an event that is not valid.";
-    case MidiFault::TooLarge:
-        return "The MIDI file is too large to be played.";
-    }
-    return "The MIDI file cannot be read.";
-}
 
 MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence& sequence) {
     sequence = MidiSequence();

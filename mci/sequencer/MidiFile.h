@@ -35,9 +35,6 @@ enum class MidiFault {
     TooLarge
 };
 
-// A short English sentence describing the fault, to show to the user.
-const char* midiFaultText(MidiFault fault);
-
 class MidiSequence;
 
 // Checks and reads a whole file held in memory. On any fault the sequence is left empty.
@@ -45,7 +42,7 @@ class MidiSequence;
 // all the tracks its header announces is refused as CutTrack.
 MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence& sequence);
 
-// Reads the regular file at path, then the above. Files over 64 MB are refused as TooLarge; a
+// Reads the regular file at path, then the above. Files over 8 MB are refused as TooLarge; a
 // file that cannot be read (missing, a folder, a device) is NotMidi.
 MidiFault readMidiFile(const char* path, MidiSequence& sequence);
 

@@ -43,6 +43,9 @@ MCIERROR createSynth(const std::string& soundFont, int rate, std::unique_ptr<Sou
         return MCIERR_BAD_SOUNDFONT;
     fluid_settings_setnum(synth->settings, "synth.sample-rate", rate);
     fluid_settings_setint(synth->settings, "synth.cpu-cores", 1);
+    // One thread at a time uses a synthesizer (the stream hands it from the controlling thread
+    // to its feeder and back), so FluidSynth's own lock around every call is not needed.
+    fluid_settings_setint(synth->settings, "synth.threadsafe-api", 0);
     synth->synth = new_fluid_synth(synth->settings);
     if (synth->synth == nullptr || fluid_synth_sfload(synth->synth, soundFont.c_str(), 1) == FLUID_FAILED)
         return MCIERR_BAD_SOUNDFONT;

@@ -309,16 +309,6 @@ TEST_P(MidiFileFaults, AreReportedAndLeaveTheSequenceEmpty) {
 INSTANTIATE_TEST_SUITE_P(Files, MidiFileFaults, testing::ValuesIn(faultCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MidiFileFaultText, EachFaultHasItsOwnSentence) {
-    std::vector<std::string> seen;
-    for (int f = 0; f <= static_cast<int>(mci::MidiFault::TooLarge); ++f) {
-        const std::string sentence = mci::midiFaultText(static_cast<mci::MidiFault>(f));
-        EXPECT_EQ(sentence.back(), '.') << f;
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), sentence), 0) << sentence;
-        seen.push_back(sentence);
-    }
-}
-
 // 96 ticks at 500000 us a quarter (5208.33 us a tick), then 300000 (3125 us a tick).
 mci::MidiSequence tempoChangeAtTick96() {
     const Bytes file = smf0({tempo(96, 300000), endOfTrack(400)});
@@ -431,10 +421,10 @@ TEST_F(MidiFileOnDisk, WhatCannotBeReadIsNotMidi) {
 
 TEST_F(MidiFileOnDisk, FilesOver64MegabytesAreTooLarge) {
     const std::string path = write("huge.mid", tempoChangeMidFile());
-    std::filesystem::resize_file(path, (64u << 20) + 1); // sparse: costs no disk space
+    std::filesystem::resize_file(path, (8u << 20) + 1); // sparse: costs no disk space
     mci::MidiSequence sequence;
     EXPECT_EQ(mci::readMidiFile(path.c_str(), sequence), mci::MidiFault::TooLarge);
-    std::filesystem::resize_file(path, 64u << 20);
+    std::filesystem::resize_file(path, 8u << 20);
     EXPECT_EQ(mci::readMidiFile(path.c_str(), sequence), mci::MidiFault::None);
     EXPECT_EQ(sequence.events.size(), tempoChangeMidFileEvents.size());
 }
