@@ -19,7 +19,9 @@ Uint16 bufferFrames(int rate) {
 
 // The silence played after the last frame before the output may close: a few of SDL's buffers,
 // and at least 100 ms for the sound server's own buffer.
-std::uint64_t flushFrames(int rate) { return std::max<std::uint64_t>(3u * bufferFrames(rate), rate / 10); }
+std::uint64_t flushFrames(int rate) {
+    return std::max<std::uint64_t>(3u * bufferFrames(rate), rate / 10);
+}
 
 SDL_AudioFormat sdlFormat(SampleType type) {
     return type == SampleType::Int16 ? AUDIO_S16SYS : AUDIO_F32SYS;

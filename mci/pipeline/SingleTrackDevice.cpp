@@ -17,10 +17,8 @@ MCIERROR SingleTrackDevice::play(std::optional<std::uint32_t> from, std::optiona
         stream_.seek(start);
     paused_ = false;
     runEnd_ = end;
-    const MCIERROR error = stream_.play(end);
-    if (error == 0 && wait)
-        stream_.waitUntilHalted();
-    return error;
+    stream_.play(end);
+    return wait ? stream_.waitUntilHalted() : 0;
 }
 
 MCIERROR SingleTrackDevice::pause() {
@@ -35,7 +33,8 @@ MCIERROR SingleTrackDevice::resume() {
     if (!paused_)
         return 0;
     paused_ = false;
-    return stream_.play(runEnd_);
+    stream_.play(runEnd_);
+    return 0;
 }
 
 MCIERROR SingleTrackDevice::stop() {

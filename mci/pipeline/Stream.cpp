@@ -13,9 +13,18 @@ namespace {
 constexpr std::chrono::milliseconds feedPeriod{50};
 constexpr std::size_t scratchFrames = 4096;
 
+std::size_t ringFrames(const AudioFormat& format) {
+    return std::max<std::size_t>(static_cast<std::size_t>(format.rate) / 2, 1024);
+}
+
 std::size_t ringBytes(const AudioFormat& format) {
-    const std::size_t frames = std::max<std::size_t>(static_cast<std::size_t>(format.rate) / 2, 1024);
-    return frames * format.bytesPerFrame();
+    return ringFrames(format) * format.bytesPerFrame();
+}
+
+// What is read before the output opens: enough for its first few buffers, so that playing starts
+// soon after the request; the rest of the ring fills while the first frames play.
+std::size_t startFrames(const AudioFormat& format) {
+    return std::max<std::size_t>(static_cast<std::size_t>(format.rate) / 10, 1024);
 }
 
 } // namespace
@@ -28,23 +37,18 @@ Stream::~Stream() {
     halt();
 }
 
-MCIERROR Stream::play(std::uint64_t endFrame) {
+void Stream::play(std::uint64_t endFrame) {
     halt();
+    runError_ = 0; // no feeder runs now
     endFrame = std::min(endFrame, length());
     if (runStart_ >= endFrame)
-        return 0;
-    if (!source_->seek(runStart_))
-        return MCIERR_HARDWARE;
+        return;
     fed_ = runStart_;
     end_ = endFrame;
     sourceDone_ = false;
-    fillRing();
-    if (MCIERROR error = output_.start(ring_))
-        return error;
     std::lock_guard lock(mutex_);
     playing_ = true;
     feeder_ = std::thread(&Stream::feed, this);
-    return 0;
 }
 
 void Stream::halt() {
@@ -56,7 +60,6 @@ void Stream::halt() {
     if (feeder_.joinable())
         feeder_.join();
     std::lock_guard lock(mutex_);
-    settle();
     quit_ = false;
     ring_.clear();
 }
@@ -67,9 +70,10 @@ void Stream::seek(std::uint64_t frame) {
     runStart_ = std::min(frame, length());
 }
 
-void Stream::waitUntilHalted() {
+MCIERROR Stream::waitUntilHalted() {
     std::unique_lock lock(mutex_);
     halted_.wait(lock, [this] { return !playing_; });
+    return runError_;
 }
 
 bool Stream::playing() const {
@@ -82,13 +86,15 @@ std::uint64_t Stream::position() const {
     return runStart_ + output_.framesPlayed();
 }
 
-// Reads whole frames from the source into the ring until the ring is full or this run's frames
-// are all in it.
-void Stream::fillRing() {
+// Reads whole frames from the source into the ring until the ring holds upToFrames (or is full)
+// or this run's frames are all in it.
+void Stream::fillRing(std::uint64_t upToFrames) {
     const std::size_t frameBytes = format_.bytesPerFrame();
     while (!sourceDone_) {
-        const std::uint64_t frames = std::min<std::uint64_t>(
-            {ring_.writable() / frameBytes, end_ - fed_, static_cast<std::uint64_t>(scratchFrames)});
+        const std::uint64_t room = std::min<std::uint64_t>(
+            ring_.writable() / frameBytes, upToFrames - std::min(upToFrames, ring_.readable() / frameBytes));
+        const std::uint64_t frames =
+            std::min<std::uint64_t>({room, end_ - fed_, static_cast<std::uint64_t>(scratchFrames)});
         if (frames == 0)
             return;
         const std::size_t got = source_->read(scratch_.data(), static_cast<std::size_t>(frames));
@@ -100,26 +106,38 @@ void Stream::fillRing() {
     }
 }
 
-// The feeder thread: keeps the ring topped up and, once the output has played everything,
-// stops the run itself.
+// The feeder thread: starts the run, keeps the ring topped up and, once the output has played
+// everything (or the run is halted), ends it.
 void Stream::feed() {
+    MCIERROR error = startRun();
     std::unique_lock lock(mutex_);
-    while (!quit_) {
+    while (error == 0 && !quit_) {
         lock.unlock();
-        fillRing();
+        fillRing(ringFrames(format_));
         lock.lock();
-        if (drained()) {
-            settle();
-            return;
-        }
+        if (drained())
+            break;
         wakeFeeder_.wait_for(lock, feedPeriod, [this] { return quit_; });
     }
+    lock.unlock();
+    finishRun(error);
 }
 
-// With the mutex held: closes the output and folds the frames it played into the position.
-void Stream::settle() {
+// Positions the source, reads the first few frames and opens the output on them.
+MCIERROR Stream::startRun() {
+    if (!source_->seek(fed_))
+        return MCIERR_HARDWARE;
+    fillRing(startFrames(format_));
+    return output_.start(ring_);
+}
+
+// Closes the output (no callback runs after it) and folds the frames it played into the
+// position; only the folding holds the lock.
+void Stream::finishRun(MCIERROR error) {
     output_.stop();
+    std::lock_guard lock(mutex_);
     runStart_ += output_.takeFramesPlayed();
+    runError_ = error;
     playing_ = false;
     halted_.notify_all();
 }

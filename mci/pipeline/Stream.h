@@ -5,6 +5,11 @@
 // frames than it announced (a file cut short, a read error) ends there: the length shrinks to
 // what could be read, so the run ends as at the end of the medium rather than short of it.
 //
+// A run starts on the feeder thread: positioning the source, the first reads and opening the
+// output all happen there, so a play request returns before the medium is touched (a CD drive
+// may take seconds to spin up). The output is also closed there, outside the stream's lock, so
+// that position queries never wait behind it.
+//
 // One controlling thread calls the members; the feeder thread is private to the stream.
 #pragma once
 
@@ -36,13 +41,14 @@ class Stream {
     // Plays from the position up to endFrame (at most the length) and returns at once. Playing
     // stops by itself at endFrame with the position there; nothing plays when the position is at
     // or past endFrame.
-    MCIERROR play(std::uint64_t endFrame);
+    void play(std::uint64_t endFrame);
     // Stops playing and releases the output; the position stays at the last frame played.
     void halt();
     // Halts and moves the position to frame (at most length()).
     void seek(std::uint64_t frame);
-    // Returns once playing has stopped, at its end or by halt().
-    void waitUntilHalted();
+    // Returns once playing has stopped, at its end or by halt(): 0, or the error that kept the
+    // run from starting (the source could not be positioned, or no output could be opened).
+    MCIERROR waitUntilHalted();
 
     bool playing() const;
     std::uint64_t position() const;
@@ -50,10 +56,11 @@ class Stream {
     const AudioFormat& format() const { return format_; }
 
   private:
-    void fillRing();
+    void fillRing(std::uint64_t upToFrames);
     bool drained() const { return sourceDone_ && ring_.readable() == 0 && output_.flushed(); }
     void feed();
-    void settle();
+    MCIERROR startRun();
+    void finishRun(MCIERROR error);
 
     std::unique_ptr<Source> source_;
     AudioFormat format_;
@@ -71,6 +78,7 @@ class Stream {
     std::condition_variable wakeFeeder_;
     std::condition_variable halted_;
     std::uint64_t runStart_ = 0; // position of the first frame of this run
+    MCIERROR runError_ = 0;      // why the last run could not start
     bool playing_ = false;
     bool quit_ = false;
     std::thread feeder_;

@@ -1,0 +1,61 @@
+// The stream on its own: a run starts on the feeder thread, so a play request never waits for the
+// medium.
+#include <condition_variable>
+#include <mutex>
+
+#include "MciFixture.h"
+#include "mci/pipeline/Stream.h"
+
+namespace {
+
+using namespace mci;
+
+// A source of silence whose reads wait until the test opens the gate, like a drive spinning up.
+class GatedSource : public Source {
+  public:
+    AudioFormat format() const override { return {8000, 2, SampleType::Int16}; }
+    std::uint64_t frameCount() const override { return 8000; }
+    bool seek(std::uint64_t) override { return true; }
+    std::size_t read(std::byte* out, std::size_t frames) override {
+        std::unique_lock lock(mutex_);
+        ++readsAsked_;
+        asked_.notify_all();
+        opened_.wait(lock, [this] { return open_; });
+        std::fill(out, out + frames * 4, std::byte{1});
+        return frames;
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+    }
+    bool readAsked() {
+        std::lock_guard lock(mutex_);
+        return readsAsked_ > 0;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable opened_, asked_;
+    bool open_ = false;
+    int readsAsked_ = 0;
+};
+
+class StreamTest : public MciTest {};
+
+TEST_F(StreamTest, PlayReturnsBeforeASlowSourceDeliversItsFirstFrames) {
+    auto gated = std::make_unique<GatedSource>();
+    GatedSource& source = *gated;
+    Stream stream(std::move(gated));
+    ASSERT_EQ(stream.acquireOutput(), 0u);
+    stream.play(stream.length());
+    EXPECT_TRUE(stream.playing());
+    EXPECT_EQ(stream.position(), 0u);
+    EXPECT_TRUE(waitUntil([&] { return source.readAsked(); }, 10)) << "the feeder asks for the first frames";
+    EXPECT_EQ(stream.position(), 0u) << "nothing plays before the source delivers";
+    source.open();
+    EXPECT_TRUE(waitUntil([&] { return !stream.playing(); }, 30));
+    EXPECT_EQ(stream.position(), stream.length());
+}
+
+} // namespace
