@@ -55,6 +55,8 @@ void TForm1::PublishHandlers() {
     PublishMethod("WavButtonClick", &TForm1::WavButtonClick);
     PublishMethod("MIDIButtonClick", &TForm1::MIDIButtonClick);
     PublishMethod("Timer2Timer", &TForm1::Timer2Timer);
+    PublishMethod("CDButtonClick", &TForm1::CDButtonClick);
+    PublishMethod("Timer1Timer", &TForm1::Timer1Timer);
 }
 
 void TForm1::FormShow(TObject*) {

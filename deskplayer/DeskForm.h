@@ -75,6 +75,13 @@ class TForm1 : public TCaptionlessForm {
     void WavButtonClick(TObject* Sender);
     void MIDIButtonClick(TObject* Sender);
     void Timer2Timer(TObject* Sender);
+    void CDButtonClick(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+
+    bool MediaPresent();
+    void ShowDiscInfo();
+    void UpdateTrackInfo();
+    void UpdateTrackTime();
 
   private:
     void PublishComponents();

@@ -94,6 +94,7 @@ object Form1: TForm1
       Glyph = 'CD'
       ParentShowHint = False
       ShowHint = True
+      OnClick = CDButtonClick
     end
     object Label2: TLabel
       Left = 520
@@ -299,6 +300,7 @@ object Form1: TForm1
   object Timer1: TTimer
     Enabled = False
     Interval = 250
+    OnTimer = Timer1Timer
   end
   object OpenDialog1: TOpenDialog
     Filter = 'Audio Wave File|*.wav|All Files|*.*'
