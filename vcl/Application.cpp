@@ -46,8 +46,13 @@ int TApplication::MessageBox(const std::string& text, const char* caption, unsig
     return ShowMessageBox(text, caption, flags);
 }
 
+// The message ends with a full stop: one is added unless it already ends with one (the media
+// layer's error texts are whole sentences).
 void TApplication::ShowException(const std::exception& e) {
-    MessageBox(std::string(e.what()) + ".", Title.c_str(), MB_OK | MB_ICONSTOP);
+    std::string message = e.what();
+    if (message.empty() || message.back() != '.')
+        message += ".";
+    MessageBox(message, Title.c_str(), MB_OK | MB_ICONSTOP);
 }
 
 namespace {

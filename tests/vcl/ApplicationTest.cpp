@@ -19,10 +19,12 @@ class ApplicationTest : public ::testing::Test {
 TEST_F(ApplicationTest, ExceptionDisplayShowsMessageWithFullStopUnderTheTitle) {
     MessageBoxCatcher boxes;
     Application->Guard([] { throw Exception("No MCI device open"); });
-    ASSERT_EQ(boxes.Seen().size(), 1u);
+    Application->Guard([] { throw Exception("The file cannot be found."); });
+    ASSERT_EQ(boxes.Seen().size(), 2u);
     EXPECT_EQ(boxes.Seen()[0].text, "No MCI device open.");
     EXPECT_EQ(boxes.Seen()[0].caption, "tonequill98");
     EXPECT_EQ(boxes.Seen()[0].icon, "stop");
+    EXPECT_EQ(boxes.Seen()[1].text, "The file cannot be found.") << "a sentence keeps its one full stop";
 }
 
 TEST_F(ApplicationTest, MessageBoxWithoutCaptionGetsTheSystemDefault) {
