@@ -61,7 +61,7 @@ void TForm1::PublishHandlers() {
 
 void TForm1::FormShow(TObject*) {
     Screen->SetCursors(crScope, LoadCursorA(HInstance, "SCOPE"));
-    Cursor = crScope;
+    SetCursor(crScope);
 }
 
 void TForm1::ExitButtonClick(TObject*) {

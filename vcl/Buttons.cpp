@@ -34,9 +34,9 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TControl(AOwner) {
 }
 
 void TSpeedButton::SetDown(bool down) {
-    if (GroupIndex == 0)
+    if (groupIndex_ == 0)
         down = false;
-    if (down == down_ || (down_ && !AllowAllUp))
+    if (down == down_ || (down_ && !allowAllUp_))
         return;
     down_ = down;
     if (down_)
@@ -49,11 +49,28 @@ void TSpeedButton::ReleaseGroup() {
         return;
     for (int i = 0; i < Parent()->ControlCount(); ++i) {
         auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
-        if (other && other != this && other->GroupIndex == GroupIndex && other->down_) {
+        if (other && other != this && other->groupIndex_ == groupIndex_ && other->down_) {
             other->down_ = false;
             other->Invalidate();
         }
     }
+}
+
+void TSpeedButton::SetGroupIndex(int groupIndex) {
+    if (groupIndex == groupIndex_)
+        return;
+    groupIndex_ = groupIndex;
+    if (groupIndex_ == 0 && down_) {
+        down_ = false;
+        Invalidate();
+    }
+}
+
+void TSpeedButton::SetFlat(bool flat) {
+    if (flat == flat_)
+        return;
+    flat_ = flat;
+    Invalidate();
 }
 
 void TSpeedButton::SetGlyph(std::shared_ptr<const TGlyph> glyph) {
@@ -64,10 +81,10 @@ void TSpeedButton::SetGlyph(std::shared_ptr<const TGlyph> glyph) {
 void TSpeedButton::Paint(TPainter& painter) {
     const int w = Width(), h = Height();
     const bool down = ShowsDown();
-    if (!Flat)
+    if (!flat_)
         painter.ButtonFrame(0, 0, w, h, down);
     else {
-        painter.FillRect(0, 0, w, h, Color);
+        painter.FillRect(0, 0, w, h, Color());
         if (down || (over_ && Enabled()))
             painter.Bevel(0, 0, w, h, down ? TBevelStyle::Lowered : TBevelStyle::Raised, 1);
     }
@@ -87,7 +104,7 @@ void TSpeedButton::MouseMove(int x, int y, bool) {
     if (over == over_)
         return;
     over_ = over;
-    if (pressing_ || Flat)
+    if (pressing_ || flat_)
         Invalidate();
 }
 
@@ -96,7 +113,7 @@ void TSpeedButton::MouseUp(TMouseButton button, int x, int y) {
         return;
     pressing_ = false;
     const bool clicked = Contains(x, y);
-    if (clicked && GroupIndex != 0)
+    if (clicked && groupIndex_ != 0)
         SetDown(!down_); // refused for the down button of a group that cannot be all up
     Invalidate();
     if (clicked)
@@ -105,13 +122,13 @@ void TSpeedButton::MouseUp(TMouseButton button, int x, int y) {
 
 void TSpeedButton::MouseEnter() {
     over_ = true;
-    if (Flat)
+    if (flat_)
         Invalidate();
 }
 
 void TSpeedButton::MouseLeave() {
     over_ = false;
-    if (Flat || pressing_)
+    if (flat_ || pressing_)
         Invalidate();
 }
 
@@ -119,13 +136,13 @@ void TSpeedButton::SetProperty(const std::string& name, const TValue& value) {
     if (name == "Glyph")
         SetGlyph(GlyphFromValue(value));
     else if (name == "GroupIndex")
-        GroupIndex = value.AsInteger();
+        SetGroupIndex(value.AsInteger());
     else if (name == "Down")
         SetDown(value.AsBoolean());
     else if (name == "AllowAllUp")
-        AllowAllUp = value.AsBoolean();
+        SetAllowAllUp(value.AsBoolean());
     else if (name == "Flat")
-        Flat = value.AsBoolean();
+        SetFlat(value.AsBoolean());
     else
         TControl::SetProperty(name, value);
 }
@@ -133,7 +150,7 @@ void TSpeedButton::SetProperty(const std::string& name, const TValue& value) {
 // TBitBtn --------------------------------------------------------------------------------------
 
 TBitBtn::TBitBtn(TComponent* AOwner) : TWinControl(AOwner) {
-    TabStop = true;
+    SetTabStop(true);
     CreateWidget();
 }
 
@@ -158,17 +175,17 @@ void TBitBtn::Paint(TPainter& painter) {
 // The picture and the caption side by side, centred together.
 void TBitBtn::PaintFace(TPainter& painter, bool down) {
     const int w = Width(), h = Height(), shift = down ? 1 : 0;
-    if (Caption.empty()) {
+    if (Caption().empty()) {
         if (glyph_)
             PaintCentredGlyph(painter, *glyph_, w, h, down, Enabled());
         return;
     }
     const int glyphWidth = glyph_ ? glyph_->Width() + 4 : 0;
-    const int x = CentredGlyphAt(w, glyphWidth + TPainter::TextWidth(Caption, Font), down);
+    const int x = CentredGlyphAt(w, glyphWidth + TPainter::TextWidth(Caption(), Font()), down);
     if (glyph_)
         painter.Glyph(*glyph_, x, CentredGlyphAt(h, glyph_->Height(), down), Enabled());
-    const int textY = (h - TPainter::TextHeight(Font)) / 2 + shift;
-    painter.Text(x + glyphWidth, textY, Caption, Font, Enabled() ? Font.Color : clGrayText);
+    const int textY = (h - TPainter::TextHeight(Font())) / 2 + shift;
+    painter.Text(x + glyphWidth, textY, Caption(), Font(), Enabled() ? Font().Color : clGrayText);
 }
 
 void TBitBtn::MouseDown(TMouseButton button, int, int) {

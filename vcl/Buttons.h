@@ -15,9 +15,13 @@ class TSpeedButton : public TControl {
     // Buttons of the same parent and the same non-zero GroupIndex form a group: pressing one
     // leaves it down and releases the others; with AllowAllUp off, the down one stays down when
     // clicked again. Buttons of group 0 spring back up.
-    int GroupIndex = 0;
-    bool AllowAllUp = false;
-    bool Flat = false;
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int groupIndex); // a down button moved to group 0 springs up
+    bool AllowAllUp() const { return allowAllUp_; }
+    void SetAllowAllUp(bool allowAllUp) { allowAllUp_ = allowAllUp; }
+    // A flat button shows its edge only while the mouse is over it or it is down.
+    bool Flat() const { return flat_; }
+    void SetFlat(bool flat);
     bool Down() const { return down_; }
     void SetDown(bool down);
     const std::shared_ptr<const TGlyph>& Glyph() const { return glyph_; }
@@ -30,7 +34,7 @@ class TSpeedButton : public TControl {
     void MouseEnter() override;
     void MouseLeave() override;
     // A speed button shows its hint whether enabled or not.
-    bool HintVisible() const override { return EffectiveShowHint() && !Hint.empty(); }
+    bool HintVisible() const override { return EffectiveShowHint() && !Hint().empty(); }
     void SetProperty(const std::string& name, const TValue& value) override;
 
   protected:
@@ -41,6 +45,9 @@ class TSpeedButton : public TControl {
     bool ShowsDown() const { return down_ || (pressing_ && over_); }
     void ReleaseGroup();
     std::shared_ptr<const TGlyph> glyph_;
+    int groupIndex_ = 0;
+    bool allowAllUp_ = false;
+    bool flat_ = false;
     bool down_ = false;
     bool pressing_ = false; // the left button went down on it and is still held
     bool over_ = false;     // the mouse is over it

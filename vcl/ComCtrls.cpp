@@ -44,7 +44,7 @@ int TProgressBar::FilledWidth(int width) const {
 void TProgressBar::Paint(TPainter& painter) {
     const int w = Width(), h = Height();
     painter.Bevel(0, 0, w, h, TBevelStyle::Lowered, 1);
-    painter.FillRect(1, 1, w - 2, h - 2, Color);
+    painter.FillRect(1, 1, w - 2, h - 2, Color());
     // Blocks two thirds as wide as they are high, two pixels apart, one pixel inside the edge.
     const int inside = w - 4, blockHeight = h - 4, blockWidth = std::max(1, blockHeight * 2 / 3);
     const int filled = FilledWidth(inside);

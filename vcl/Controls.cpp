@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Widget.H>
 #include <algorithm>
 
@@ -55,8 +56,8 @@ TMouseButton MouseButton() {
 // The popup menu that a right click on a control opens: its own, else its parents'.
 TPopupMenu* PopupMenuFor(TControl* control) {
     for (; control; control = control->Parent())
-        if (control->PopupMenu)
-            return control->PopupMenu;
+        if (control->PopupMenu())
+            return control->PopupMenu();
     return nullptr;
 }
 
@@ -115,6 +116,26 @@ int HandleControlEvent(Fl_Widget& widget, int event) {
     return handled;
 }
 
+// A rectangle in the window's coordinates.
+struct Box {
+    int x, y, w, h;
+    bool Empty() const { return w <= 0 || h <= 0; }
+};
+
+Box BoxOf(const Fl_Widget& widget) {
+    return {widget.x(), widget.y(), widget.w(), widget.h()};
+}
+
+Box Intersection(const Box& a, const Box& b) {
+    const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    return {x, y, std::min(a.x + a.w, b.x + b.w) - x, std::min(a.y + a.h, b.y + b.h) - y};
+}
+
+// A windowed control (a TWinControl) as against a graphic one, painted on its parent.
+bool Windowed(const TControl* control) {
+    return dynamic_cast<const TWinControl*>(control) != nullptr;
+}
+
 } // namespace
 
 TControl* ControlOfWidget(Fl_Widget* widget) {
@@ -136,6 +157,8 @@ void TControl::CreateWidget() {
 void TControl::AdoptWidget(Fl_Widget* widget) {
     widget_ = widget;
     widget_->user_data(this);
+    if (!hint_.empty())
+        widget_->copy_tooltip(hint_.c_str());
 }
 
 TForm* TControl::ParentForm() const {
@@ -171,10 +194,10 @@ void TControl::SetParent(TWinControl* parent) {
     parent_ = parent;
     if (parent_) {
         parent_->InsertControl(this);
-        if (ParentFont)
-            Font = parent_->Font;
-        if (ParentColor)
-            Color = parent_->Color;
+        if (parentFont_)
+            TakeFont(parent_->font_);
+        if (parentColor_)
+            TakeColor(parent_->color_);
     }
     UpdateWidgetBounds();
     ParentChanged();
@@ -204,14 +227,114 @@ void TControl::SetVisible(bool visible) {
 }
 
 bool TControl::EffectiveShowHint() const {
-    if (ParentShowHint && parent_)
+    if (parentShowHint_ && parent_)
         return parent_->EffectiveShowHint();
-    return ShowHint;
+    return showHint_;
+}
+
+void TControl::SetCaption(const std::string& caption) {
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    CaptionChanged();
+}
+
+void TControl::SetHint(const std::string& hint) {
+    if (hint == hint_)
+        return;
+    hint_ = hint;
+    if (!widget_)
+        return;
+    // FLTK's tooltip holds on to the text it shows or is about to show: it lets go before the old
+    // text is freed, and takes up the new one for the same widget.
+    Fl_Widget* tooltipFor = Fl_Tooltip::current();
+    const bool ours = tooltipFor && widget_->contains(tooltipFor);
+    if (ours)
+        Fl_Tooltip::exit(tooltipFor);
+    widget_->copy_tooltip(hint_.empty() ? nullptr : hint_.c_str());
+    if (ours)
+        Fl_Tooltip::enter(tooltipFor);
+}
+
+void TControl::SetShowHint(bool showHint) {
+    showHint_ = showHint;
+    parentShowHint_ = false;
+}
+
+void TControl::SetParentShowHint(bool parentShowHint) {
+    parentShowHint_ = parentShowHint;
+}
+
+void TControl::SetCursor(TCursor cursor) {
+    cursor_ = cursor;
+}
+
+void TControl::SetColor(TColor color) {
+    parentColor_ = false;
+    TakeColor(color);
+}
+
+void TControl::SetParentColor(bool parentColor) {
+    parentColor_ = parentColor;
+    if (parentColor_ && parent_)
+        TakeColor(parent_->color_);
+}
+
+void TControl::TakeColor(TColor color) {
+    if (color == color_)
+        return;
+    color_ = color;
+    ColorChanged();
+}
+
+void TControl::SetFont(const TFont& font) {
+    parentFont_ = false;
+    TakeFont(font);
+}
+
+void TControl::SetParentFont(bool parentFont) {
+    parentFont_ = parentFont;
+    if (parentFont_ && parent_)
+        TakeFont(parent_->font_);
+}
+
+void TControl::TakeFont(const TFont& font) {
+    if (font == font_)
+        return;
+    font_ = font;
+    FontChanged();
+}
+
+bool TControl::SetFontProperty(const std::string& name, const TValue& value) {
+    if (name.rfind("Font.", 0) != 0)
+        return false;
+    TFont font = font_;
+    if (!font.SetProperty(name.substr(5), value))
+        return false;
+    SetFont(font);
+    return true;
 }
 
 void TControl::Invalidate() {
-    if (widget_)
-        widget_->redraw();
+    if (!widget_)
+        return;
+    widget_->redraw();
+    RepaintSiblingsOverlapping();
+}
+
+// Each sibling is drawn whole but FLTK clips the drawing to the damaged boxes of the window, so
+// only the part it shares with this control changes on the screen.
+void TControl::RepaintSiblingsOverlapping() {
+    if (!parent_)
+        return;
+    const Box box = BoxOf(*widget_);
+    for (TControl* sibling : parent_->controls_) {
+        if (sibling == this || !sibling->widget_ || !sibling->visible_)
+            continue;
+        const Box shared = Intersection(box, BoxOf(*sibling->widget_));
+        if (!shared.Empty())
+            sibling->widget_->damage(FL_DAMAGE_ALL, shared.x, shared.y, shared.w, shared.h);
+    }
 }
 
 void TControl::Click() {
@@ -231,27 +354,21 @@ void TControl::SetProperty(const std::string& name, const TValue& value) {
         SetEnabled(value.AsBoolean());
     else if (name == "Visible")
         SetVisible(value.AsBoolean());
-    else if (name == "Hint") {
-        Hint = value.AsString();
-        if (widget_)
-            widget_->copy_tooltip(Hint.c_str());
-    } else if (name == "ShowHint") {
-        ShowHint = value.AsBoolean();
-        ParentShowHint = false;
-    } else if (name == "ParentShowHint")
-        ParentShowHint = value.AsBoolean();
-    else if (name == "Color") {
-        Color = ColorFromValue(value);
-        ParentColor = false;
-    } else if (name == "ParentColor")
-        ParentColor = value.AsBoolean();
+    else if (name == "Hint")
+        SetHint(value.AsString());
+    else if (name == "ShowHint")
+        SetShowHint(value.AsBoolean());
+    else if (name == "ParentShowHint")
+        SetParentShowHint(value.AsBoolean());
+    else if (name == "Color")
+        SetColor(ColorFromValue(value));
+    else if (name == "ParentColor")
+        SetParentColor(value.AsBoolean());
     else if (name == "ParentFont")
-        ParentFont = value.AsBoolean();
+        SetParentFont(value.AsBoolean());
     else if (name == "Caption")
-        Caption = value.AsString();
-    else if (name.rfind("Font.", 0) == 0 && Font.SetProperty(name.substr(5), value))
-        ParentFont = false;
-    else
+        SetCaption(value.AsString());
+    else if (!SetFontProperty(name, value))
         TComponent::SetProperty(name, value);
 }
 
@@ -283,8 +400,16 @@ Fl_Group* TWinControl::Group() const {
 }
 
 void TWinControl::InsertControl(TControl* control) {
-    controls_.push_back(control);
-    if (control->widget_ && Group())
+    // A graphic control goes before the first windowed one, a windowed one at the end.
+    auto place =
+        Windowed(control) ? controls_.end() : std::find_if(controls_.begin(), controls_.end(), Windowed);
+    TControl* next = place == controls_.end() ? nullptr : *place;
+    controls_.insert(place, control);
+    if (!control->widget_ || !Group())
+        return;
+    if (next && next->widget_)
+        Group()->insert(*control->widget_, next->widget_);
+    else
         Group()->add(control->widget_);
 }
 
@@ -323,9 +448,9 @@ void TWinControl::CollectTabStops(std::vector<TWinControl*>& out) const {
         if (auto* w = dynamic_cast<TWinControl*>(c))
             children.push_back(w);
     std::stable_sort(children.begin(), children.end(),
-                     [](const TWinControl* a, const TWinControl* b) { return a->TabOrder < b->TabOrder; });
+                     [](const TWinControl* a, const TWinControl* b) { return a->tabOrder_ < b->tabOrder_; });
     for (TWinControl* w : children) {
-        if (w->TabStop)
+        if (w->tabStop_)
             out.push_back(w);
         w->CollectTabStops(out);
     }
@@ -335,7 +460,7 @@ bool TWinControl::CanFocus() const {
     for (const TControl* c = this; c; c = c->Parent())
         if (!c->Enabled() || !c->Visible())
             return false;
-    return TabStop;
+    return tabStop_;
 }
 
 bool TWinControl::Focused() const {
@@ -350,11 +475,25 @@ void TWinControl::SetFocus() {
 
 void TWinControl::SetProperty(const std::string& name, const TValue& value) {
     if (name == "TabOrder")
-        TabOrder = value.AsInteger();
+        SetTabOrder(value.AsInteger());
     else if (name == "TabStop")
-        TabStop = value.AsBoolean();
+        SetTabStop(value.AsBoolean());
     else
         TControl::SetProperty(name, value);
+}
+
+void TWinControl::ColorChanged() {
+    TControl::ColorChanged();
+    for (TControl* c : controls_)
+        if (c->parentColor_)
+            c->TakeColor(Color());
+}
+
+void TWinControl::FontChanged() {
+    TControl::FontChanged();
+    for (TControl* c : controls_)
+        if (c->parentFont_)
+            c->TakeFont(Font());
 }
 
 void TWinControl::LayoutBeforePaint() {

@@ -43,19 +43,36 @@ class TControl : public TComponent {
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
-    std::string Hint;
-    bool ShowHint = false;
-    bool ParentShowHint = true;
+    // Properties are read and set only through these. A setter given the value the control has
+    // already does nothing; a new caption, colour or font repaints the control (a label also takes
+    // the size of its new text or font).
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    // The hint is the tooltip of the control's widget; an empty one leaves the parent's showing.
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint);
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool showHint); // also turns ParentShowHint off
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool parentShowHint);
     bool EffectiveShowHint() const; // ShowHint, or the parent's when ParentShowHint
-    TCursor Cursor = crDefault;
-    TColor Color = clBtnFace;
-    TFont Font;
-    bool ParentFont = true;
-    bool ParentColor = false;
-    std::string Caption;
-    TPopupMenu* PopupMenu = nullptr;
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor cursor); // shows from the pointer's next move over the control
+    TColor Color() const { return color_; }
+    void SetColor(TColor color); // also turns ParentColor off
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool parentColor); // on: takes the parent's colour, and follows it
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& font); // also turns ParentFont off
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool parentFont); // on: takes the parent's font, and follows it
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
     TNotifyEvent OnClick;
 
+    // Repaints the control. Its parent paints its ground under the control's box first, so every
+    // sibling sharing part of the box paints there again too, in stacking order: graphic controls
+    // (painted on the parent) first, then windowed ones (TWinControl), which lie above them.
     void Invalidate();
     // The control's top-left corner in the coordinates of its form's window.
     int WindowX() const;
@@ -76,7 +93,7 @@ class TControl : public TComponent {
     // Whether a press on the control stays with it (true) or reaches the control beneath.
     virtual bool TakesMouse() const { return true; }
     // Whether the tooltip shows now: by default only for an enabled control with ShowHint.
-    virtual bool HintVisible() const { return Enabled() && EffectiveShowHint() && !Hint.empty(); }
+    virtual bool HintVisible() const { return Enabled() && EffectiveShowHint() && !hint_.empty(); }
     // Runs OnClick through the application's event dispatch.
     virtual void Click();
     // Runs before the form's window paints: the place for layout that has to wait for the window
@@ -89,14 +106,31 @@ class TControl : public TComponent {
     void AdoptWidget(Fl_Widget* widget);
     virtual void EnabledChanged() {}
     virtual void ParentChanged() {}
+    // Run after the property changed; by default they repaint the control.
+    virtual void CaptionChanged() { Invalidate(); }
+    virtual void ColorChanged() { Invalidate(); }
+    virtual void FontChanged() { Invalidate(); }
     void UpdateWidgetBounds();
     friend class TWinControl;
 
   private:
+    // Take a colour or font (the parent's) and leave ParentColor or ParentFont as they are.
+    void TakeColor(TColor color);
+    void TakeFont(const TFont& font);
+    // "Font.Name", "Font.Height", ...: false for a name that is not one of the font's.
+    bool SetFontProperty(const std::string& name, const TValue& value);
+    void RepaintSiblingsOverlapping();
     Fl_Widget* widget_ = nullptr;
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool enabled_ = true, visible_ = true;
+    std::string caption_, hint_;
+    bool showHint_ = false, parentShowHint_ = true;
+    TCursor cursor_ = crDefault;
+    TColor color_ = clBtnFace;
+    TFont font_;
+    bool parentColor_ = false, parentFont_ = true;
+    TPopupMenu* popupMenu_ = nullptr;
 };
 
 class TWinControl : public TControl {
@@ -109,8 +143,10 @@ class TWinControl : public TControl {
     // The topmost visible child at a point of the client area, or nullptr.
     TControl* ControlAtPos(int x, int y) const;
 
-    int TabOrder = -1;
-    bool TabStop = false;
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
     // This control's tab stops and those of its children, in tab order.
     void CollectTabStops(std::vector<TWinControl*>& out) const;
 
@@ -138,11 +174,18 @@ class TWinControl : public TControl {
   protected:
     void CreateGroup();
     void AdoptGroup(Fl_Group* group);
+    // Children with ParentColor or ParentFont follow the control's own.
+    void ColorChanged() override;
+    void FontChanged() override;
     friend class TControl;
 
   private:
+    // Windowed children are kept after the graphic ones, in the list and in the widget's drawing
+    // order, so that they paint last and take the mouse first.
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     void PlaceChildren();
     std::vector<TControl*> controls_;
+    int tabOrder_ = -1;
+    bool tabStop_ = false;
 };

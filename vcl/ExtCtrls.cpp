@@ -41,37 +41,58 @@ void EtchedLine(TPainter& painter, int x, int y, int w, int h, TBevelStyle style
     painter.Line(x + dx, y + dy, x2 + dx, y2 + dy, SecondColor(style));
 }
 
+// Sets a property of the control and repaints it when the value changes.
+template <class T> void Change(TControl& control, T& property, T value) {
+    if (property == value)
+        return;
+    property = value;
+    control.Invalidate();
+}
+
 } // namespace
 
 TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {
     CreateGroup();
 }
 
+void TPanel::SetBevelOuter(TPanelBevel bevel) {
+    Change(*this, bevelOuter_, bevel);
+}
+void TPanel::SetBevelInner(TPanelBevel bevel) {
+    Change(*this, bevelInner_, bevel);
+}
+void TPanel::SetBevelWidth(int width) {
+    Change(*this, bevelWidth_, width);
+}
+void TPanel::SetBorderWidth(int width) {
+    Change(*this, borderWidth_, width);
+}
+
 void TPanel::Paint(TPainter& painter) {
     const int w = Width(), h = Height();
-    painter.FillRect(0, 0, w, h, Color);
+    painter.FillRect(0, 0, w, h, Color());
     int inset = 0;
-    if (BevelOuter != TPanelBevel::bvNone) {
-        painter.Bevel(0, 0, w, h, BevelStyleOf(BevelOuter), BevelWidth);
-        inset += BevelWidth;
+    if (bevelOuter_ != TPanelBevel::bvNone) {
+        painter.Bevel(0, 0, w, h, BevelStyleOf(bevelOuter_), bevelWidth_);
+        inset += bevelWidth_;
     }
-    inset += BorderWidth;
-    if (BevelInner != TPanelBevel::bvNone)
-        painter.Bevel(inset, inset, w - 2 * inset, h - 2 * inset, BevelStyleOf(BevelInner), BevelWidth);
-    if (!Caption.empty())
-        painter.Text((w - TPainter::TextWidth(Caption, Font)) / 2, (h - TPainter::TextHeight(Font)) / 2,
-                     Caption, Font, Font.Color);
+    inset += borderWidth_;
+    if (bevelInner_ != TPanelBevel::bvNone)
+        painter.Bevel(inset, inset, w - 2 * inset, h - 2 * inset, BevelStyleOf(bevelInner_), bevelWidth_);
+    if (!Caption().empty())
+        painter.Text((w - TPainter::TextWidth(Caption(), Font())) / 2, (h - TPainter::TextHeight(Font())) / 2,
+                     Caption(), Font(), Font().Color);
 }
 
 void TPanel::SetProperty(const std::string& name, const TValue& value) {
     if (name == "BevelOuter")
-        BevelOuter = PanelBevelFromValue(value);
+        SetBevelOuter(PanelBevelFromValue(value));
     else if (name == "BevelInner")
-        BevelInner = PanelBevelFromValue(value);
+        SetBevelInner(PanelBevelFromValue(value));
     else if (name == "BevelWidth")
-        BevelWidth = value.AsInteger();
+        SetBevelWidth(value.AsInteger());
     else if (name == "BorderWidth")
-        BorderWidth = value.AsInteger();
+        SetBorderWidth(value.AsInteger());
     else
         TWinControl::SetProperty(name, value);
 }
@@ -80,22 +101,29 @@ TBevel::TBevel(TComponent* AOwner) : TControl(AOwner) {
     CreateWidget();
 }
 
+void TBevel::SetShape(TBevelShape shape) {
+    Change(*this, shape_, shape);
+}
+void TBevel::SetStyle(TBevelStyle style) {
+    Change(*this, style_, style);
+}
+
 void TBevel::Paint(TPainter& painter) {
     const int w = Width(), h = Height();
-    switch (Shape) {
+    switch (shape_) {
     case TBevelShape::bsBox:
-        painter.Bevel(0, 0, w, h, Style, 1);
+        painter.Bevel(0, 0, w, h, style_, 1);
         break;
     case TBevelShape::bsFrame:
-        EtchedFrame(painter, w, h, Style);
+        EtchedFrame(painter, w, h, style_);
         break;
     case TBevelShape::bsTopLine:
     case TBevelShape::bsBottomLine:
-        EtchedLine(painter, 0, Shape == TBevelShape::bsTopLine ? 0 : h - 2, w, 0, Style);
+        EtchedLine(painter, 0, shape_ == TBevelShape::bsTopLine ? 0 : h - 2, w, 0, style_);
         break;
     case TBevelShape::bsLeftLine:
     case TBevelShape::bsRightLine:
-        EtchedLine(painter, Shape == TBevelShape::bsLeftLine ? 0 : w - 2, 0, 0, h, Style);
+        EtchedLine(painter, shape_ == TBevelShape::bsLeftLine ? 0 : w - 2, 0, 0, h, style_);
         break;
     case TBevelShape::bsSpacer:
         break;
@@ -104,9 +132,9 @@ void TBevel::Paint(TPainter& painter) {
 
 void TBevel::SetProperty(const std::string& name, const TValue& value) {
     if (name == "Shape")
-        Shape = ShapeFromValue(value);
+        SetShape(ShapeFromValue(value));
     else if (name == "Style")
-        Style = StyleFromValue(value);
+        SetStyle(StyleFromValue(value));
     else
         TControl::SetProperty(name, value);
 }

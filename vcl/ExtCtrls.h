@@ -11,13 +11,23 @@ class TPanel : public TWinControl {
   public:
     explicit TPanel(TComponent* AOwner);
 
-    TPanelBevel BevelOuter = TPanelBevel::bvRaised;
-    TPanelBevel BevelInner = TPanelBevel::bvNone;
-    int BevelWidth = 1;
-    int BorderWidth = 0;
+    TPanelBevel BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TPanelBevel bevel);
+    TPanelBevel BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TPanelBevel bevel);
+    int BevelWidth() const { return bevelWidth_; }
+    void SetBevelWidth(int width);
+    int BorderWidth() const { return borderWidth_; }
+    void SetBorderWidth(int width);
 
     void Paint(TPainter& painter) override;
     void SetProperty(const std::string& name, const TValue& value) override;
+
+  private:
+    TPanelBevel bevelOuter_ = TPanelBevel::bvRaised;
+    TPanelBevel bevelInner_ = TPanelBevel::bvNone;
+    int bevelWidth_ = 1;
+    int borderWidth_ = 0;
 };
 
 enum class TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
@@ -26,11 +36,17 @@ class TBevel : public TControl {
   public:
     explicit TBevel(TComponent* AOwner);
 
-    TBevelShape Shape = TBevelShape::bsBox;
-    TBevelStyle Style = TBevelStyle::Lowered;
+    TBevelShape Shape() const { return shape_; }
+    void SetShape(TBevelShape shape);
+    TBevelStyle Style() const { return style_; }
+    void SetStyle(TBevelStyle style);
 
     void Paint(TPainter& painter) override;
     void SetProperty(const std::string& name, const TValue& value) override;
     // A bevel is decoration: presses go to what lies beneath it.
     bool TakesMouse() const override { return false; }
+
+  private:
+    TBevelShape shape_ = TBevelShape::bsBox;
+    TBevelStyle style_ = TBevelStyle::Lowered;
 };

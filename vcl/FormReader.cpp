@@ -60,8 +60,8 @@ class TFormReader {
 
     void ResolvePopupMenus() {
         for (const auto& [control, menuName] : popupMenus_) {
-            control->PopupMenu = dynamic_cast<TPopupMenu*>(form_.FindComponent(menuName));
-            if (!control->PopupMenu)
+            control->SetPopupMenu(dynamic_cast<TPopupMenu*>(form_.FindComponent(menuName)));
+            if (!control->PopupMenu())
                 throw EReadError("Error reading " + control->Name + ".PopupMenu: no menu " + menuName);
         }
     }

@@ -79,8 +79,8 @@ int FormWindow::handle(int event) {
 
 int FormWindow::HandlePush() {
     if (Fl::event_button() == FL_RIGHT_MOUSE) {
-        if (form_->PopupMenu)
-            Application->Guard([&] { form_->PopupMenu->Popup(Fl::event_x_root(), Fl::event_y_root()); });
+        if (form_->PopupMenu())
+            Application->Guard([&] { form_->PopupMenu()->Popup(Fl::event_x_root(), Fl::event_y_root()); });
         return 1;
     }
     const int x = Fl::event_x_root(), y = Fl::event_y_root();
@@ -112,7 +112,7 @@ int FormWindow::HandleKey() {
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
     window_ = new FormWindow(this);
     AdoptGroup(window_);
-    Color = clBtnFace;
+    SetColor(clBtnFace);
     Screen->AddForm(this);
 }
 
@@ -122,7 +122,7 @@ TForm::~TForm() {
 }
 
 void TForm::CreateWindowParams(TCreateParams& params) {
-    params.Caption = Caption;
+    params.Caption = Caption();
     params.X = Left();
     params.Y = Top();
     params.Width = clientWidth_;
@@ -170,11 +170,19 @@ void TForm::CreateHandle() {
     window_->border(captioned);
     window_->resize(params.X, params.Y, w, h);
     window_->size_range(w, h, w, h);
-    const bool mainForm = Application->MainForm() == this;
-    window_->copy_label(mainForm && !Application->Title.empty() ? Application->Title.c_str()
-                                                                : params.Caption.c_str());
+    window_->copy_label(WindowTitle(params.Caption).c_str());
     window_->xclass(Application->Title.empty() ? "vcl" : Application->Title.c_str());
     SetBounds(params.X, params.Y, w, h);
+}
+
+std::string TForm::WindowTitle(const std::string& caption) const {
+    const bool mainForm = Application->MainForm() == this;
+    return mainForm && !Application->Title.empty() ? Application->Title : caption;
+}
+
+void TForm::CaptionChanged() {
+    if (shown_)
+        window_->copy_label(WindowTitle(Caption()).c_str());
 }
 
 void TForm::Show() {
@@ -192,7 +200,7 @@ void TForm::Show() {
     if (!shown_ && !window_->border())
         ShowInTaskBar(window_);
     shown_ = true;
-    ApplyCursor(Screen->Cursor() != crDefault ? Screen->Cursor() : Cursor);
+    ApplyCursor(Screen->Cursor() != crDefault ? Screen->Cursor() : Cursor());
 }
 
 bool TForm::Showing() const {
@@ -215,7 +223,7 @@ void TForm::Close() {
 
 void TForm::PaintFrame() {
     TPainter painter(0, 0);
-    painter.FillRect(0, 0, window_->w(), window_->h(), Color);
+    painter.FillRect(0, 0, window_->w(), window_->h(), Color());
     if (frameWidth_ == 3)
         painter.DialogFrame(0, 0, window_->w(), window_->h());
     else if (frameWidth_ > 0)
@@ -284,7 +292,7 @@ void TForm::UpdateCursor(int windowX, int windowY) {
     TCursor cursor = Screen->Cursor();
     if (cursor == crDefault) {
         TControl* control = ControlAtWindowPoint(windowX, windowY);
-        cursor = control ? control->Cursor : Cursor;
+        cursor = control ? control->Cursor() : Cursor();
     }
     ApplyCursor(cursor);
 }

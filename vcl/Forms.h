@@ -64,6 +64,8 @@ class TForm : public TWinControl {
     // The hook on the parameters the window is created with.
     virtual void CreateWindowParams(TCreateParams& params);
     void DefaultHandler(TMessage& message);
+    // A shown window takes the new caption as its title.
+    void CaptionChanged() override;
 
     // Reads the form description held as resource `resourceName` (type DFM): creates the
     // components, sets their properties, binds events to the published methods and fields.
@@ -92,6 +94,9 @@ class TForm : public TWinControl {
     friend class TFormReader;
     void CreateHandle();
     void PaintFrame();
+    // The title the window manager shows: the application's title for the main form when there is
+    // one, else the caption.
+    std::string WindowTitle(const std::string& caption) const;
     void ApplyCursor(TCursor cursor);
     TControl* ControlAtWindowPoint(int x, int y);
     void BindField(TComponent* component);

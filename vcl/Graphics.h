@@ -43,6 +43,7 @@ struct TFont {
     int PixelSize() const { return Height < 0 ? -Height : Height; }
     bool Bold() const { return Style & unsigned(TFontStyle::fsBold); }
     bool Italic() const { return Style & unsigned(TFontStyle::fsItalic); }
+    bool operator==(const TFont&) const = default;
     // Font.Name, Font.Height, Font.Style, Font.Color, Font.Charset; false for anything else.
     bool SetProperty(const std::string& name, const TValue& value);
 };

@@ -2,8 +2,11 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 #include <FL/x.H>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "FontMap.h"
 #include "Glyph.h"
@@ -32,6 +35,60 @@ void SelectFont(const TFont& font) {
     fl_open_display();
     const int size = font.PixelSize() > 0 ? font.PixelSize() : 11;
     fl_font(static_cast<Fl_Font>(FontIndex(font)), size);
+}
+
+// A character of a text: where its bytes are and how far it advances, in the selected font.
+struct Character {
+    std::size_t offset, length;
+    double advance;
+};
+
+std::vector<Character> Characters(const std::string& text) {
+    std::vector<Character> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = std::min<std::size_t>(fl_utf8len1(text[i]), text.size() - i);
+        characters.push_back({i, length, fl_width(text.data() + i, static_cast<int>(length))});
+        i += length;
+    }
+    return characters;
+}
+
+// How a text is laid out in at most `maxWidth` pixels in the selected font: the pixels taken off
+// each advance but the last, and the width that leaves.
+struct Fit {
+    int tightening;
+    int width;
+};
+
+Fit FitText(const std::string& text, int maxWidth) {
+    const int natural = static_cast<int>(std::lround(fl_width(text.c_str(), static_cast<int>(text.size()))));
+    if (natural <= maxWidth)
+        return {0, natural};
+    const std::vector<Character> characters = Characters(text);
+    const int gaps = static_cast<int>(characters.size()) - 1;
+    if (gaps <= 0)
+        return {0, natural};
+    double advances = 0;
+    for (const Character& c : characters)
+        advances += c.advance;
+    const int spaced = static_cast<int>(std::lround(advances));
+    const int needed = (spaced - maxWidth + gaps - 1) / gaps;
+    const int most = static_cast<int>(advances / characters.size() / 4);
+    const int tightening = std::clamp(needed, 0, most);
+    if (tightening == 0)
+        return {0, natural};
+    return {tightening, spaced - gaps * tightening};
+}
+
+// Draws the text one character at a time from (x, baseline), each advance shortened by `tightening`.
+void DrawTightened(const std::string& text, int x, int baseline, int tightening) {
+    double pen = 0;
+    int index = 0;
+    for (const Character& c : Characters(text)) {
+        const int at = x + static_cast<int>(std::lround(pen)) - index++ * tightening;
+        fl_draw(text.data() + c.offset, static_cast<int>(c.length), at, baseline);
+        pen += c.advance;
+    }
 }
 
 } // namespace
@@ -97,13 +154,17 @@ void TPainter::FocusRect(int x, int y, int w, int h) {
     }
 }
 
-void TPainter::Text(int x, int y, const std::string& text, const TFont& font, TColor color) {
+void TPainter::Text(int x, int y, const std::string& text, const TFont& font, TColor color, int maxWidth) {
     SelectFont(font);
     SetColor(color);
     // y is the top of the text's cell; FLTK draws from the baseline.
     const int X = ox_ + x, baseline = oy_ + y + fl_height() - fl_descent();
-    fl_draw(text.c_str(), static_cast<int>(text.size()), X, baseline);
-    const int width = TextWidth(text, font);
+    const Fit fit = FitText(text, maxWidth);
+    if (fit.tightening > 0)
+        DrawTightened(text, X, baseline, fit.tightening);
+    else
+        fl_draw(text.c_str(), static_cast<int>(text.size()), X, baseline);
+    const int width = fit.width;
     if (font.Style & unsigned(TFontStyle::fsUnderline))
         fl_xyline(X, baseline + 1, X + width - 1);
     if (font.Style & unsigned(TFontStyle::fsStrikeOut))
@@ -121,6 +182,11 @@ bool TPainter::CanMeasureText() {
 int TPainter::TextWidth(const std::string& text, const TFont& font) {
     SelectFont(font);
     return static_cast<int>(std::lround(fl_width(text.c_str(), static_cast<int>(text.size()))));
+}
+
+int TPainter::FittedTextWidth(const std::string& text, const TFont& font, int maxWidth) {
+    SelectFont(font);
+    return FitText(text, maxWidth).width;
 }
 
 int TPainter::TextHeight(const TFont& font) {

@@ -2,6 +2,7 @@
 // the named colours of the old desktop scheme (ColorToRGB).
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "Graphics.h"
@@ -29,12 +30,19 @@ class TPainter {
     void ButtonFrame(int x, int y, int w, int h, bool down);
     // The dotted focus rectangle.
     void FocusRect(int x, int y, int w, int h);
-    void Text(int x, int y, const std::string& text, const TFont& font, TColor color);
+    // Text from the top-left corner of its cell. Text wider than `maxWidth` is fitted: drawn one
+    // character at a time, at the font's full size, with the advance from each character to the
+    // next tightened evenly by whole pixels, just enough to fit (by at most a quarter of the
+    // characters' mean advance; beyond that it runs on).
+    void Text(int x, int y, const std::string& text, const TFont& font, TColor color,
+              int maxWidth = std::numeric_limits<int>::max());
     void Glyph(const TGlyph& glyph, int x, int y, bool enabled);
 
     // Text can be measured once the program is connected to the window system.
     static bool CanMeasureText();
     static int TextWidth(const std::string& text, const TFont& font);
+    // The width Text takes to draw the text with that `maxWidth`.
+    static int FittedTextWidth(const std::string& text, const TFont& font, int maxWidth);
     static int TextHeight(const TFont& font);
 
   private:

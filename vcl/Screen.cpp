@@ -8,7 +8,7 @@ TScreen* const Screen = new TScreen();
 void TScreen::SetCursor(TCursor cursor) {
     cursor_ = cursor;
     for (TForm* form : forms_)
-        form->ApplyCursor(cursor == crDefault ? form->Cursor : cursor);
+        form->ApplyCursor(cursor == crDefault ? form->Cursor() : cursor);
 }
 
 HCURSOR TScreen::Cursors(TCursor index) const {

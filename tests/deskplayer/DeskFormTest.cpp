@@ -72,24 +72,24 @@ TEST_F(DeskFormTest, ControlsHaveTheirPlacesTextsFontsHintsAndStates) {
         } else if (*row.caption) {
             EXPECT_GT(control->Width(), 0) << "a label takes the size of its text";
         }
-        EXPECT_EQ(control->Caption, row.caption);
-        EXPECT_EQ(control->Font.Name, row.fontName);
-        EXPECT_EQ(control->Font.Height, row.fontHeight);
-        EXPECT_EQ(control->Font.Bold(), row.bold);
-        EXPECT_EQ(control->Font.Color, row.fontColor);
-        EXPECT_EQ(control->Hint, row.hint);
+        EXPECT_EQ(control->Caption(), row.caption);
+        EXPECT_EQ(control->Font().Name, row.fontName);
+        EXPECT_EQ(control->Font().Height, row.fontHeight);
+        EXPECT_EQ(control->Font().Bold(), row.bold);
+        EXPECT_EQ(control->Font().Color, row.fontColor);
+        EXPECT_EQ(control->Hint(), row.hint);
         EXPECT_EQ(control->HintVisible(), (*row.hint && row.enabled) || dynamic_cast<TSpeedButton*>(control));
         EXPECT_EQ(control->Enabled(), row.enabled);
     }
 }
 
 TEST_F(DeskFormTest, SurfacesAndPicturesAreAsDesigned) {
-    EXPECT_EQ(form->Color, clBlack);
-    EXPECT_EQ(form->Panel1->Color, clBtnFace);
-    EXPECT_EQ(form->Panel1->BevelWidth, 4);
-    EXPECT_EQ(form->Panel2->Color, clBlack);
-    EXPECT_EQ(form->Panel2->BevelWidth, 1);
-    EXPECT_EQ(form->Time->Color, clBlack);
+    EXPECT_EQ(form->Color(), clBlack);
+    EXPECT_EQ(form->Panel1->Color(), clBtnFace);
+    EXPECT_EQ(form->Panel1->BevelWidth(), 4);
+    EXPECT_EQ(form->Panel2->Color(), clBlack);
+    EXPECT_EQ(form->Panel2->BevelWidth(), 1);
+    EXPECT_EQ(form->Time->Color(), clBlack);
     const struct {
         TControl* button;
         int width, height;
@@ -118,7 +118,7 @@ TEST_F(DeskFormTest, SourceButtonsFormOneGroup) {
     int clicks = 0;
     TSpeedButton* group[] = {form->WavButton, form->MIDIButton, form->CDButton};
     for (TSpeedButton* b : group) {
-        EXPECT_EQ(b->GroupIndex, 1);
+        EXPECT_EQ(b->GroupIndex(), 1);
         EXPECT_FALSE(b->Down());
         b->OnClick = [&](TObject*) { ++clicks; };
     }
@@ -158,7 +158,7 @@ TEST_F(DeskFormTest, HitTestAnswersCaptionOnlyWhileTheLeftButtonIsDown) {
 }
 
 TEST_F(DeskFormTest, ShowRegistersTheScopeCursorForTheForm) {
-    EXPECT_EQ(form->Cursor, crScope);
+    EXPECT_EQ(form->Cursor(), crScope);
     ASSERT_NE(Screen->Cursors(crScope), nullptr);
     EXPECT_EQ(Screen->Cursors(crScope), LoadCursorA(HInstance, "SCOPE"));
 }

@@ -24,7 +24,7 @@ TEST_F(DeskFormTest, ElapsedClockCountsFiveTicksToTheSecond) {
         ElapsedSeconds = c.seconds;
         TickCount = c.tickCount;
         form->Timer2Timer(form->Timer2);
-        EXPECT_EQ(form->Time->Caption, c.shown);
+        EXPECT_EQ(form->Time->Caption(), c.shown);
         EXPECT_EQ(TickCount, c.tickCount == 5 ? 1 : c.tickCount + 1);
     }
 }
@@ -49,8 +49,8 @@ TEST_F(DeskFormTest, AFilePlayedToItsEndResetsButtonsAndClock) {
     EXPECT_TRUE(form->PlayButton->Enabled());
     EXPECT_FALSE(form->PauseButton->Enabled());
     EXPECT_FALSE(form->EndButton->Enabled());
-    EXPECT_EQ(form->Time->Caption, "00:00");
-    EXPECT_EQ(form->Status->Caption, "Play") << "the status keeps its word";
+    EXPECT_EQ(form->Time->Caption(), "00:00");
+    EXPECT_EQ(form->Status->Caption(), "Play") << "the status keeps its word";
     EXPECT_EQ(ElapsedSeconds, 0);
     form->PlayButton->Click();
     EXPECT_EQ(form->MediaPlayer1->Mode(), mpPlaying) << "Play at the end starts again from the start";
@@ -119,7 +119,7 @@ TEST_F(DeskFormTest, AMidiFileChosenInItsDialogPlaysToItsEndAfterCdModeShortened
     EXPECT_EQ(form->MediaPlayer1->Position(), 2000u);
     EXPECT_TRUE(form->PlayButton->Enabled());
     EXPECT_FALSE(form->PauseButton->Enabled());
-    EXPECT_EQ(form->Time->Caption, "00:00");
+    EXPECT_EQ(form->Time->Caption(), "00:00");
 }
 
 TEST_F(DeskFormTest, AFileCutShortWhilePlayingEndsLikeItsEnd) {

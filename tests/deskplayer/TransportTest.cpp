@@ -46,7 +46,7 @@ TEST_F(DeskFormTest, TransportButtonsFollowTheStateTable) {
         EXPECT_EQ(form->EndButton->Enabled(), s.stop);
         EXPECT_EQ(form->NextButton->Enabled(), s.next);
         EXPECT_EQ(form->EjectButton->Enabled(), s.eject);
-        EXPECT_EQ(form->Status->Caption, s.status);
+        EXPECT_EQ(form->Status->Caption(), s.status);
         EXPECT_EQ(form->Timer2->Enabled(), s.timer);
         EXPECT_EQ(form->MediaPlayer1->Mode(), s.mode);
     }
@@ -78,7 +78,7 @@ TEST_F(DeskFormTest, EjectWithoutADeviceShowsTheErrorAndChangesNothing) {
     EXPECT_EQ(boxes.Seen()[0].icon, "stop");
     EXPECT_TRUE(form->EjectButton->Enabled());
     EXPECT_FALSE(form->PlayButton->Enabled());
-    EXPECT_EQ(form->Status->Caption, "");
+    EXPECT_EQ(form->Status->Caption(), "");
 }
 
 TEST_F(DeskFormTest, PlayWithoutADeviceStartsTheTimerButChangesNoButton) {
@@ -91,7 +91,7 @@ TEST_F(DeskFormTest, PlayWithoutADeviceStartsTheTimerButChangesNoButton) {
     EXPECT_TRUE(form->Timer2->Enabled()) << "the timer starts before the operation raises";
     EXPECT_TRUE(form->PlayButton->Enabled());
     EXPECT_FALSE(form->PauseButton->Enabled());
-    EXPECT_EQ(form->Status->Caption, "");
+    EXPECT_EQ(form->Status->Caption(), "");
     form->Timer2->SetEnabled(false);
 }
 

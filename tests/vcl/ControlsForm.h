@@ -38,6 +38,8 @@ class TControlsForm : public TForm {
         PublishField("Idle", Idle);
         PublishField("Readout", Readout);
         PublishField("Bar", Bar);
+        PublishField("Meter", Meter);
+        PublishField("Clock", Clock);
         ReadForm("CONTROLS");
     }
 
@@ -45,8 +47,8 @@ class TControlsForm : public TForm {
     TSpeedButton *SourceA = nullptr, *SourceB = nullptr, *SourceC = nullptr, *Plain = nullptr,
                  *Elsewhere = nullptr;
     TBitBtn *Push = nullptr, *Idle = nullptr;
-    TLabel* Readout = nullptr;
-    TProgressBar* Bar = nullptr;
+    TLabel *Readout = nullptr, *Clock = nullptr; // the clock overlaps the meter's top rows
+    TProgressBar *Bar = nullptr, *Meter = nullptr;
 };
 
 class ControlsFormTest : public ::testing::Test {
@@ -57,6 +59,10 @@ class ControlsFormTest : public ::testing::Test {
         RunEventLoopUntil([this] { return Window()->visible() && !Window()->damage(); }, 5);
     }
     void TearDown() override { delete form; }
+    // Runs the event loop until the window has drawn everything it had to; false after 5 seconds.
+    bool DrawnOut() {
+        return RunEventLoopUntil([this] { return !Window()->damage(); }, 5);
+    }
 
     Fl_Window* Window() const { return form->Widget()->as_window(); }
 

@@ -32,7 +32,7 @@ TEST_F(SpeedButtonTest, ClickingAGroupMemberReleasesTheOthersOnTheSameParentOnly
 }
 
 TEST_F(SpeedButtonTest, WithAllowAllUpTheDownOneComesUpWhenClicked) {
-    form->SourceA->AllowAllUp = true;
+    form->SourceA->SetAllowAllUp(true);
     Click(form->SourceA);
     Click(form->SourceA);
     EXPECT_FALSE(form->SourceA->Down());
@@ -151,8 +151,8 @@ using LabelTest = ControlsFormTest;
 
 TEST_F(LabelTest, ReadLabelHasTheSizeOfItsTextInTheFontSetAfterTheCaption) {
     TLabel* label = form->Readout;
-    EXPECT_EQ(label->Width(), TPainter::TextWidth("Hg Trk", label->Font));
-    EXPECT_EQ(label->Height(), TPainter::TextHeight(label->Font));
+    EXPECT_EQ(label->Width(), TPainter::TextWidth("Hg Trk", label->Font()));
+    EXPECT_EQ(label->Height(), TPainter::TextHeight(label->Font()));
     EXPECT_GT(label->Height(), TPainter::TextHeight(TFont{})) << "the 20-pixel font, not the default";
 }
 
@@ -164,7 +164,7 @@ TEST_F(LabelTest, AutoSizeFollowsTheTextAndKeepsTheAlignedEdge) {
     TLabel* label = form->Readout;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leftFixed);
-        label->Alignment = c.alignment;
+        label->SetAlignment(c.alignment);
         label->SetCaption("Trk 0");
         const int left = label->Left(), right = left + label->Width(), shortWidth = label->Width();
         label->SetCaption("Trk Length: 00:00");

@@ -58,12 +58,12 @@ TEST(FormReader, CreatesComponentsWithTheirPlacesPropertiesFieldsAndEvents) {
     EXPECT_EQ(form->Panel->Parent(), form);
     EXPECT_EQ(form->Caption->Parent(), form->Panel);
     EXPECT_EQ(form->Button->Parent(), form->Panel);
-    EXPECT_EQ(form->Caption->Caption, "It's here");
-    EXPECT_EQ(form->Caption->Font.Height, -13);
-    EXPECT_TRUE(form->Caption->Font.Bold());
-    EXPECT_EQ(form->Caption->Font.Name, "MS Sans Serif"); // taken from the form
+    EXPECT_EQ(form->Caption->Caption(), "It's here");
+    EXPECT_EQ(form->Caption->Font().Height, -13);
+    EXPECT_TRUE(form->Caption->Font().Bold());
+    EXPECT_EQ(form->Caption->Font().Name, "MS Sans Serif"); // taken from the form
     EXPECT_EQ(form->ClientWidth(), 200);
-    EXPECT_EQ(form->Button->Hint, "Press");
+    EXPECT_EQ(form->Button->Hint(), "Press");
     form->Button->Click();
     EXPECT_EQ(form->clicks, 1);
     EXPECT_EQ(form->FindComponent("Ticker")->Name, "Ticker");

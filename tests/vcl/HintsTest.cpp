@@ -46,4 +46,18 @@ TEST_F(HintsTest, EnablingAndDisablingChangesTheNextTooltip) {
     EXPECT_FALSE(TooltipFor(form->Push));
 }
 
+TEST_F(HintsTest, AHintSetLaterBecomesTheTooltip) {
+    TSpeedButton* button = form->Plain; // read without a hint
+    ASSERT_FALSE(TooltipFor(button));
+    button->SetShowHint(true);
+    button->SetHint("Later");
+    EXPECT_TRUE(TooltipFor(button));
+    EXPECT_STREQ(button->Widget()->tooltip(), "Later");
+    button->SetHint("Sooner");
+    EXPECT_EQ(Fl_Tooltip::current(), button->Widget()) << "a tooltip up for it stays, with the new text";
+    EXPECT_STREQ(button->Widget()->tooltip(), "Sooner");
+    button->SetHint("");
+    EXPECT_FALSE(TooltipFor(button)) << "an empty hint shows no tooltip";
+}
+
 } // namespace

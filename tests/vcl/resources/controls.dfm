@@ -103,5 +103,22 @@ object ControlsForm: TControlsForm
       Down = True
       Glyph = 'EMBOSS'
     end
+    object Meter: TProgressBar
+      Left = 10
+      Top = 60
+      Width = 80
+      Height = 11
+      Min = 0
+      Max = 100
+    end
+    object Clock: TLabel
+      Left = 10
+      Top = 40
+      Caption = '00:00'
+      Color = clBlack
+      Font.Color = clAqua
+      Font.Height = -20
+      Font.Name = 'Times New Roman'
+    end
   end
 end
