@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "mci/cdaudio/OpenCdAudio.h"
 #include "mci/sequencer/SequencerDevice.h"
 #include "mci/waveaudio/WaveAudioDevice.h"
 
@@ -14,7 +15,7 @@ const DeviceType deviceTypes[] = {
     // "All Files" in the WAV dialog plays as a WAV does.
     {"waveaudio", {".wav", ".flac", ".ogg", ".oga", ".opus", ".mp3", ".aif", ".aiff", ".au"}, &openWaveAudio},
     {"sequencer", {".mid", ".rmi"}, &openSequencer},
-    {"CDAudio", {}, nullptr},
+    {"CDAudio", {}, &openCdAudio},
 };
 
 bool sameText(std::string_view a, std::string_view b) {

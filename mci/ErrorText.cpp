@@ -44,6 +44,15 @@ constexpr ErrorText errorTexts[] = {
     {MCIERR_MIDI_TRACK_PAST_END, "A track of the MIDI file claims to run past the end of the file."},
     {MCIERR_MIDI_BAD_EVENT, "A track of the MIDI file contains an event that is not valid."},
     {MCIERR_MIDI_TOO_LARGE, "The MIDI file is too large to be played."},
+    {MCIERR_CD_NO_DRIVE,
+     "No CD drive was found: name one (a drive such as /dev/sr0, or a .cue disc image) in "
+     "MCI_CDAUDIO_DEVICE."},
+    {MCIERR_CD_NOT_A_DRIVE,
+     "The CD drive named is neither a CD drive (such as /dev/sr0) nor a disc image (a .cue or .toc file)."},
+    {MCIERR_CD_NO_ACCESS,
+     "The CD drive cannot be opened: the user may need to be in the group that owns it (usually cdrom)."},
+    {MCIERR_CD_NO_DISC, "There is no disc in the CD drive, or its tray is open."},
+    {MCIERR_CD_UNREADABLE, "The disc in the CD drive cannot be read as an audio CD."},
 };
 
 const char* findText(MCIERROR code) {

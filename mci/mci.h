@@ -105,6 +105,12 @@ inline constexpr MCIERROR MCIERR_MIDI_NO_TIMING = 26;
 inline constexpr MCIERROR MCIERR_MIDI_TRACK_PAST_END = 27;
 inline constexpr MCIERROR MCIERR_MIDI_BAD_EVENT = 28;
 inline constexpr MCIERROR MCIERR_MIDI_TOO_LARGE = 29;
+// The CD audio device's own: the drive it was given, and the disc in it.
+inline constexpr MCIERROR MCIERR_CD_NO_DRIVE = 30;
+inline constexpr MCIERROR MCIERR_CD_NOT_A_DRIVE = 31;
+inline constexpr MCIERROR MCIERR_CD_NO_ACCESS = 32;
+inline constexpr MCIERROR MCIERR_CD_NO_DISC = 33;
+inline constexpr MCIERROR MCIERR_CD_UNREADABLE = 34;
 
 // Parameter records. dwCallback belongs to MCI_NOTIFY and is ignored.
 struct MCI_GENERIC_PARMS {

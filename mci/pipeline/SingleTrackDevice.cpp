@@ -2,57 +2,40 @@
 
 namespace mci {
 
-SingleTrackDevice::SingleTrackDevice(std::unique_ptr<Source> source) : stream_(std::move(source)) {}
+SingleTrackDevice::SingleTrackDevice(std::unique_ptr<Source> source) : transport_(std::move(source)) {}
 
 MCIERROR SingleTrackDevice::play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to,
                                  bool wait) {
     const std::uint32_t length = lengthMilliseconds();
     if ((from && *from > length) || (to && *to > length))
         return MCIERR_OUTOFRANGE;
-    const std::uint64_t start = from ? toFrame(*from) : stream_.position();
-    const std::uint64_t end = to ? toFrame(*to) : stream_.length();
-    if (end < start)
-        return MCIERR_OUTOFRANGE;
-    if (from)
-        stream_.seek(start);
-    paused_ = false;
-    runEnd_ = end;
-    stream_.play(end);
-    return wait ? stream_.waitUntilHalted() : 0;
+    const auto start = from ? std::optional<std::uint64_t>(toFrame(*from)) : std::nullopt;
+    return transport_.play(start, to ? toFrame(*to) : transport_.length(), wait);
 }
 
 MCIERROR SingleTrackDevice::pause() {
-    if (!stream_.playing())
-        return 0;
-    stream_.halt();
-    paused_ = true;
+    transport_.pause();
     return 0;
 }
 
 MCIERROR SingleTrackDevice::resume() {
-    if (!paused_)
-        return 0;
-    paused_ = false;
-    stream_.play(runEnd_);
-    return 0;
+    return transport_.resume();
 }
 
 MCIERROR SingleTrackDevice::stop() {
-    stream_.halt();
-    paused_ = false;
+    transport_.stop();
     return 0;
 }
 
 MCIERROR SingleTrackDevice::seek(SeekTarget target, std::uint32_t to) {
     if (target == SeekTarget::Position && to > lengthMilliseconds())
         return MCIERR_OUTOFRANGE;
-    paused_ = false;
     if (target == SeekTarget::Start)
-        stream_.seek(0);
+        transport_.seek(0);
     else if (target == SeekTarget::End)
-        stream_.seek(stream_.length());
+        transport_.seek(transport_.length());
     else
-        stream_.seek(toFrame(to));
+        transport_.seek(toFrame(to));
     return 0;
 }
 
@@ -66,13 +49,13 @@ MCIERROR SingleTrackDevice::status(std::uint32_t item, std::optional<std::uint32
         return trackStatus(item, *track, value);
     switch (item) {
     case MCI_STATUS_POSITION:
-        value = toMilliseconds(stream_.position());
+        value = toMilliseconds(transport_.position());
         return 0;
     case MCI_STATUS_LENGTH:
         value = lengthMilliseconds();
         return 0;
     case MCI_STATUS_MODE:
-        value = mode();
+        value = transport_.mode();
         return 0;
     case MCI_STATUS_TIME_FORMAT:
         value = MCI_FORMAT_MILLISECONDS;
@@ -107,18 +90,12 @@ MCIERROR SingleTrackDevice::capability(std::uint32_t item, std::uintptr_t& value
 
 // Rounds up, so that the position reported after seeking to a time is that time again.
 std::uint64_t SingleTrackDevice::toFrame(std::uint32_t milliseconds) const {
-    const std::uint64_t rate = static_cast<std::uint64_t>(stream_.format().rate);
+    const std::uint64_t rate = static_cast<std::uint64_t>(transport_.format().rate);
     return (milliseconds * rate + 999) / 1000;
 }
 
 std::uint32_t SingleTrackDevice::toMilliseconds(std::uint64_t frame) const {
-    return static_cast<std::uint32_t>(frame * 1000 / static_cast<std::uint64_t>(stream_.format().rate));
-}
-
-std::uint32_t SingleTrackDevice::mode() const {
-    if (stream_.playing())
-        return MCI_MODE_PLAY;
-    return paused_ ? MCI_MODE_PAUSE : MCI_MODE_STOP;
+    return static_cast<std::uint32_t>(frame * 1000 / static_cast<std::uint64_t>(transport_.format().rate));
 }
 
 } // namespace mci

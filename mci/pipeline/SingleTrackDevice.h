@@ -1,12 +1,11 @@
 // A device whose medium is one track played from a source, timed in milliseconds: the waveform
-// device and the sequencer. It adds the transport rules to the stream: pause remembers where the
-// run was going, and resume goes on to there.
+// device and the sequencer. It translates milliseconds to frames for the shared transport rules.
 #pragma once
 
 #include <memory>
 
 #include "mci/Device.h"
-#include "mci/pipeline/Stream.h"
+#include "mci/pipeline/Transport.h"
 
 namespace mci {
 
@@ -14,7 +13,7 @@ class SingleTrackDevice : public Device {
   public:
     explicit SingleTrackDevice(std::unique_ptr<Source> source);
 
-    MCIERROR acquireOutput() { return stream_.acquireOutput(); }
+    MCIERROR acquireOutput() { return transport_.acquireOutput(); }
 
     MCIERROR play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait) override;
     MCIERROR pause() override;
@@ -29,13 +28,10 @@ class SingleTrackDevice : public Device {
   private:
     std::uint64_t toFrame(std::uint32_t milliseconds) const;
     std::uint32_t toMilliseconds(std::uint64_t frame) const;
-    std::uint32_t lengthMilliseconds() const { return toMilliseconds(stream_.length()); }
+    std::uint32_t lengthMilliseconds() const { return toMilliseconds(transport_.length()); }
     MCIERROR trackStatus(std::uint32_t item, std::uint32_t track, std::uintptr_t& value) const;
-    std::uint32_t mode() const;
 
-    Stream stream_;
-    bool paused_ = false;
-    std::uint64_t runEnd_ = 0; // where the current or paused run stops
+    Transport transport_;
 };
 
 } // namespace mci

@@ -91,9 +91,11 @@ TEST_F(MediaPlayerTest, AFailedOpenRaisesTheMciTextAndLeavesNoDeviceOpen) {
     const Case cases[] = {
         {dtAutoSelect, "missing.wav", MCIERR_FILE_NOT_FOUND},
         {dtAutoSelect, "short.xyz", MCIERR_EXTENSION_NOT_FOUND},
-        {dtCDAudio, "", MCIERR_DEVICE_NOT_INSTALLED},
+        {dtCDAudio, "", MCIERR_CD_NOT_A_DRIVE},
         {dtVCR, "short.wav", MCIERR_INVALID_DEVICE_NAME},
     };
+    // The CD device opens the drive the platform setting names, never a file: here a WAV file.
+    setenv("MCI_CDAUDIO_DEVICE", shortFile.c_str(), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         player.DeviceType = dtAutoSelect;
@@ -111,6 +113,7 @@ TEST_F(MediaPlayerTest, AFailedOpenRaisesTheMciTextAndLeavesNoDeviceOpen) {
         EXPECT_EQ(player.DeviceID(), 0);
         EXPECT_TRUE(waveDeviceFree());
     }
+    unsetenv("MCI_CDAUDIO_DEVICE");
 }
 
 TEST_F(MediaPlayerTest, AnOpenFileIsOneTrackInMillisecondsThatCannotEject) {

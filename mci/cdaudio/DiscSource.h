@@ -1,0 +1,47 @@
+// The audio of a disc as a source: 44,100 Hz stereo 16-bit frames, frame 0 being the first frame
+// of the first audio track, through to the end of the last audio track. Sectors in between that
+// hold no audio (a data track) are silence, and so are sectors paranoia cannot read.
+//
+// Each read first asks the drive whether the disc is still the one loaded (the tray not opened,
+// the image not changed or deleted); when it is not, the read returns no frames, which ends the
+// run, and the source counts the disc as lost.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "mci/cdaudio/DiscReader.h"
+#include "mci/pipeline/Source.h"
+
+namespace mci {
+
+class DiscSource : public Source {
+  public:
+    // The drive must outlive the source; loadedAs is its state when the disc was read.
+    DiscSource(std::unique_ptr<DiscReader> reader, const Drive& drive, const DriveState& loadedAs);
+
+    AudioFormat format() const override { return {cdSampleRate, cdChannels, SampleType::Int16}; }
+    std::uint64_t frameCount() const override;
+    bool seek(std::uint64_t frame) override;
+    std::size_t read(std::byte* out, std::size_t frames) override;
+
+    const TableOfContents& toc() const { return toc_; }
+    // Whether a read found the disc gone or no longer readable.
+    bool discLost() const { return lost_.load(); }
+
+  private:
+    bool holdSector(std::uint32_t sector);
+
+    std::unique_ptr<DiscReader> reader_;
+    const Drive& drive_;
+    const DriveState loadedAs_;
+    const TableOfContents& toc_;
+    std::uint64_t position_ = 0;
+    std::array<std::byte, sectorBytes> sector_{};
+    std::optional<std::uint32_t> held_; // the sector in sector_
+    std::atomic<bool> lost_{false};
+};
+
+} // namespace mci
