@@ -1,7 +1,9 @@
 // The desk player's CD mode: the CD button, the disc check and the read-outs of Timer1.
 #include <cstdlib>
+#include <filesystem>
 
 #include "DeskFixture.h"
+#include "DiscImage.h"
 #include "MessageBoxCatcher.h"
 #include "vcl/Application.h"
 
@@ -30,6 +32,99 @@ class CdModeTest : public DeskFormTest {
         EXPECT_EQ(form->MediaPlayer1->DeviceID(), 0) << "the player is closed";
     }
 };
+
+// The read-outs of the display, in the order the reset writes them, and the bar's maximum.
+struct Readouts {
+    std::string trk, trkLength, time, trks, cdLength;
+    int barMax;
+    bool operator==(const Readouts&) const = default;
+};
+
+// A disc of three tracks, 5, 3 and 2 seconds long, in a virtual drive.
+class CdDiscTest : public CdModeTest {
+  protected:
+    void SetUp() override {
+        CdModeTest::SetUp();
+        cue = tempDir + "/disc.cue";
+        discimage::writeDiscImage(cue, {{5 * 75}, {3 * 75}, {2 * 75}});
+        setenv("MCI_CDAUDIO_DEVICE", cue.c_str(), 1);
+    }
+    void Tick() { form->Timer1Timer(form->Timer1); }
+    Readouts Shown() const {
+        return {form->Trk->Caption(),  form->TrkLength->Caption(), form->Time->Caption(),
+                form->Trks->Caption(), form->CDLength->Caption(),  form->ProgressBar1->Max()};
+    }
+    std::string cue;
+};
+
+void PrintTo(const Readouts& r, std::ostream* out) {
+    *out << r.trk << " | " << r.trkLength << " | " << r.time << " | " << r.trks << " | " << r.cdLength
+         << " | max " << r.barMax;
+}
+
+TEST_F(CdDiscTest, TheCdButtonShowsTheDiscAndTheTicksFollowTheTrack) {
+    EXPECT_TRUE(ClickCd().empty()) << "no box with a disc in the drive";
+    EXPECT_EQ(form->PlayMode, TPlayMode::CD);
+    EXPECT_TRUE(form->Timer1->Enabled());
+    EXPECT_TRUE(form->PlayButton->Enabled());
+    EXPECT_TRUE(form->NextButton->Enabled());
+    EXPECT_TRUE(form->BackButton->Enabled());
+    EXPECT_TRUE(CDOpened);
+    EXPECT_EQ(form->Trks->Caption(), "Trks 3");
+    EXPECT_EQ(form->CDLength->Caption(), "CD Length: 0:10");
+
+    Tick();
+    EXPECT_EQ(Shown(), (Readouts{"Trk 1", "Trk Length: 0:05", "0:00", "Trks 3", "CD Length: 0:10", 5}));
+    form->NextButton->Click();
+    EXPECT_EQ(form->Trk->Caption(), "Trk 1") << "the read-outs change on the next tick";
+    Tick();
+    EXPECT_EQ(Shown(), (Readouts{"Trk 2", "Trk Length: 0:03", "0:00", "Trks 3", "CD Length: 0:10", 3}));
+
+    form->PlayButton->Click();
+    EXPECT_TRUE(RunEventLoopUntil([&] { return form->Time->Caption() == "0:01"; }, 10))
+        << "Timer1 moves the time while the disc plays";
+    EXPECT_EQ(form->ProgressBar1->Position(), 1);
+    EXPECT_EQ(form->Trk->Caption(), "Trk 2");
+    form->EndButton->Click();
+}
+
+TEST_F(CdDiscTest, EjectResetsEveryReadoutWithinOneTickAndANewDiscShowsItsTrack) {
+    ClickCd();
+    Tick();
+    ASSERT_EQ(form->Trk->Caption(), "Trk 1");
+    form->EjectButton->Click();
+    Tick();
+    EXPECT_EQ(Shown(), (Readouts{"Trk 0", "Trk Length: 00:00", "00:00", "Trks 0", "CD Length: 00:00", 5}));
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(form->MediaPlayer1->DeviceID(), 0) << "the player was closed";
+
+    // A person pushes the tray in with a disc whose current track has the number shown before.
+    std::filesystem::last_write_time(cue, std::filesystem::last_write_time(cue) + std::chrono::seconds(2));
+    EXPECT_TRUE(ClickCd().empty());
+    Tick();
+    EXPECT_EQ(Shown(), (Readouts{"Trk 1", "Trk Length: 0:05", "0:00", "Trks 3", "CD Length: 0:10", 5}));
+}
+
+TEST_F(CdModeTest, AnEmptyDriveShowsTheNoDiscBoxAndEnablesNothing) {
+    for (const char* cue : {"open-tray", "not-yet"}) {
+        SCOPED_TRACE(cue);
+        const std::string path = tempDir + "/" + cue + ".cue";
+        if (std::string(cue) == "open-tray") {
+            discimage::writeDiscImage(path, {{75}});
+            setenv("MCI_CDAUDIO_DEVICE", path.c_str(), 1);
+            form->MediaPlayer1->DeviceType = dtCDAudio;
+            form->MediaPlayer1->Open();
+            form->MediaPlayer1->Eject();
+            form->MediaPlayer1->Close();
+        }
+        setenv("MCI_CDAUDIO_DEVICE", path.c_str(), 1);
+        const std::vector<SeenMessageBox> boxes = ClickCd();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, noDiscText);
+        EXPECT_EQ(boxes[0].caption, "ERROR");
+        ExpectNothingEnabledAndNoTimer();
+    }
+}
 
 TEST_F(CdModeTest, WithoutADriveTheOpenErrorThenTheNoDiscBoxShow) {
     setenv("MCI_CDAUDIO_DEVICE", (tempDir + "/not-a-drive.txt").c_str(), 1);
