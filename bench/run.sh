@@ -3,78 +3,149 @@
 # with a null sink, then prints the figures next to their targets. A figure over its target is
 # reported, never treated as a failure: the exit status is 0 unless something could not run.
 #
-#   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=3 (20 s plays)
+#   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=3 (20 s plays),
+#                                     BENCH_MIDI_RUNS=5 (MIDI renders), BENCH_LATENCY_RUNS=15
+#   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=${BENCH_RUNS:-9}
 play_runs=${BENCH_PLAY_RUNS:-3}
+midi_runs=${BENCH_MIDI_RUNS:-5}
+latency_runs=${BENCH_LATENCY_RUNS:-15}
+only=${BENCH_ONLY:-}
+for part in ${only//,/ }; do
+    case $part in startup | wav | midi) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi)" >&2 && exit 2 ;; esac
+done
 
 bash scripts/build.sh bench >/dev/null
 source tests/e2e/lib.sh build
 bin=$BUILD_DIR/bench
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+maximum() { sort -g | tail -1; }
 verdict() { awk -v ok="$1" 'BEGIN { print ok ? "ok" : "OVER TARGET" }'; }
+# want PART: the part is to run (BENCH_ONLY is empty or names it).
+want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
 
-start_xvfb
-start_pulse
+want startup && start_xvfb
+want wav || want midi && start_pulse
 export SDL_AUDIODRIVER=pulseaudio
 
 # --- start-up: exec to window mapped, and peak resident memory -------------------------------------
-declare -A map rss
-for program in tonequill floor; do map[$program]="" rss[$program]=""; done
-command_of() { if [ "$1" = tonequill ]; then echo "$PROGRAM"; else echo "$bin/floor_window"; fi; }
-# Run 0 warms the file cache and is not counted; the two programs take turns so that drift in the
-# machine's load touches both alike.
-for ((run = 0; run <= runs; run++)); do
-    for program in tonequill floor; do
-        cmd=$(command_of "$program")
-        read -r _ ms _ status _ <<<"$("$bin/startup_probe" -- "$cmd")" || fail "$program: no window or did not close: $ms $status"
-        [ "$status" = 0 ] || fail "$program ended with status $status when asked to close its window"
-        "$bin/startup_probe" -- /usr/bin/time -f %M -o "$WORK/rss" "$cmd" >/dev/null || fail "$program under time: no window"
-        if [ "$run" -gt 0 ]; then
-            map[$program]+="$ms "
-            rss[$program]+="$(tail -1 "$WORK/rss") "
-        fi
+if want startup; then
+    declare -A map rss
+    for program in tonequill floor; do map[$program]="" rss[$program]=""; done
+    command_of() { if [ "$1" = tonequill ]; then echo "$PROGRAM"; else echo "$bin/floor_window"; fi; }
+    # Run 0 warms the file cache and is not counted; the two programs take turns so that drift in the
+    # machine's load touches both alike.
+    for ((run = 0; run <= runs; run++)); do
+        for program in tonequill floor; do
+            cmd=$(command_of "$program")
+            read -r _ ms _ status _ <<<"$("$bin/startup_probe" -- "$cmd")" || fail "$program: no window or did not close: $ms $status"
+            [ "$status" = 0 ] || fail "$program ended with status $status when asked to close its window"
+            "$bin/startup_probe" -- /usr/bin/time -f %M -o "$WORK/rss" "$cmd" >/dev/null || fail "$program under time: no window"
+            if [ "$run" -gt 0 ]; then
+                map[$program]+="$ms "
+                rss[$program]+="$(tail -1 "$WORK/rss") "
+            fi
+        done
     done
-done
-t_prog=$(tr ' ' '\n' <<<"${map[tonequill]}" | grep . | median)
-t_floor=$(tr ' ' '\n' <<<"${map[floor]}" | grep . | median)
-m_prog=$(tr ' ' '\n' <<<"${rss[tonequill]}" | grep . | median)
-m_floor=$(tr ' ' '\n' <<<"${rss[floor]}" | grep . | median)
+    t_prog=$(tr ' ' '\n' <<<"${map[tonequill]}" | grep . | median)
+    t_floor=$(tr ' ' '\n' <<<"${map[floor]}" | grep . | median)
+    m_prog=$(tr ' ' '\n' <<<"${rss[tonequill]}" | grep . | median)
+    m_floor=$(tr ' ' '\n' <<<"${rss[floor]}" | grep . | median)
 
-echo "Start-up, median of $runs runs (exec to window mapped; peak RSS by /usr/bin/time -f %M)"
-printf '  time to window   tonequill %6.1f ms   floor %6.1f ms   ratio %.2f   target <= 1.30   %s\n' \
-    "$t_prog" "$t_floor" "$(awk -v a="$t_prog" -v b="$t_floor" 'BEGIN { print a / b }')" \
-    "$(verdict "$(awk -v a="$t_prog" -v b="$t_floor" 'BEGIN { print a <= 1.3 * b }')")"
-printf '  peak memory      tonequill %6.1f MB   floor %6.1f MB   extra %.1f MB   target <= 4 MB   %s\n' \
-    "$(awk -v k="$m_prog" 'BEGIN { print k / 1024 }')" "$(awk -v k="$m_floor" 'BEGIN { print k / 1024 }')" \
-    "$(awk -v a="$m_prog" -v b="$m_floor" 'BEGIN { print (a - b) / 1024 }')" \
-    "$(verdict "$(awk -v a="$m_prog" -v b="$m_floor" 'BEGIN { print a - b <= 4096 }')")"
-echo "  runs (ms)  tonequill: ${map[tonequill]}"
-echo "             floor:     ${map[floor]}"
+    echo "Start-up, median of $runs runs (exec to window mapped; peak RSS by /usr/bin/time -f %M)"
+    printf '  time to window   tonequill %6.1f ms   floor %6.1f ms   ratio %.2f   target <= 1.30   %s\n' \
+        "$t_prog" "$t_floor" "$(awk -v a="$t_prog" -v b="$t_floor" 'BEGIN { print a / b }')" \
+        "$(verdict "$(awk -v a="$t_prog" -v b="$t_floor" 'BEGIN { print a <= 1.3 * b }')")"
+    printf '  peak memory      tonequill %6.1f MB   floor %6.1f MB   extra %.1f MB   target <= 4 MB   %s\n' \
+        "$(awk -v k="$m_prog" 'BEGIN { print k / 1024 }')" "$(awk -v k="$m_floor" 'BEGIN { print k / 1024 }')" \
+        "$(awk -v a="$m_prog" -v b="$m_floor" 'BEGIN { print (a - b) / 1024 }')" \
+        "$(verdict "$(awk -v a="$m_prog" -v b="$m_floor" 'BEGIN { print a - b <= 4096 }')")"
+    echo "  runs (ms)  tonequill: ${map[tonequill]}"
+    echo "             floor:     ${map[floor]}"
+fi
 
 # --- playback: processor time of a 20 s file, and the delay to the first frame --------------------
-"$bin/bench_pcmtool" write "$WORK/tone20.wav" 20
-cpu_mci="" cpu_paplay="" wall_mci="" wall_paplay=""
-for ((run = 1; run <= play_runs; run++)); do
-    read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" "$bin/mci_play" play "$WORK/tone20.wav")"
-    [ "$status" = 0 ] || fail "mci_play failed (status $status)"
-    cpu_mci+="$cpu " wall_mci+="$wall "
-    read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" paplay -d t "$WORK/tone20.wav")"
-    [ "$status" = 0 ] || fail "paplay failed (status $status)"
-    cpu_paplay+="$cpu " wall_paplay+="$wall "
-done
-c_mci=$(tr ' ' '\n' <<<"$cpu_mci" | grep . | median)
-c_paplay=$(tr ' ' '\n' <<<"$cpu_paplay" | grep . | median)
-latencies=$("$bin/mci_play" latency "$WORK/tone20.wav" 15) || fail "latency run failed"
-lat=$(awk '/^median_ms/ { print $2 }' <<<"$latencies")
+if want wav; then
+    "$bin/bench_pcmtool" write "$WORK/tone20.wav" 20
+    cpu_mci="" cpu_paplay="" wall_mci="" wall_paplay=""
+    for ((run = 1; run <= play_runs; run++)); do
+        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" "$bin/mci_play" play "$WORK/tone20.wav")"
+        [ "$status" = 0 ] || fail "mci_play failed (status $status)"
+        cpu_mci+="$cpu " wall_mci+="$wall "
+        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" paplay -d t "$WORK/tone20.wav")"
+        [ "$status" = 0 ] || fail "paplay failed (status $status)"
+        cpu_paplay+="$cpu " wall_paplay+="$wall "
+    done
+    c_mci=$(tr ' ' '\n' <<<"$cpu_mci" | grep . | median)
+    c_paplay=$(tr ' ' '\n' <<<"$cpu_paplay" | grep . | median)
+    latencies=$("$bin/mci_play" latency "$WORK/tone20.wav" "$latency_runs") || fail "latency run failed"
+    lat=$(awk '/^median_ms/ { print $2 }' <<<"$latencies")
 
-echo "Playback of a 20 s 44.1 kHz stereo WAV into the null sink, median of $play_runs runs (CPU = user + system)"
-printf '  CPU              mci %.3f s   paplay %.3f s   ratio %.2f   target <= 1.50   %s\n' \
-    "$c_mci" "$c_paplay" "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a / b }')" \
-    "$(verdict "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a <= 1.5 * b }')")"
-echo "  runs: mci cpu ${cpu_mci}s, wall ${wall_mci}s; paplay cpu ${cpu_paplay}s, wall ${wall_paplay}s"
-printf '  play to first frame taken by the output: median %.1f ms   target <= 30 ms   %s\n' "$lat" \
-    "$(verdict "$(awk -v a="$lat" 'BEGIN { print a <= 30 }')")"
-echo "  runs (ms): $(head -1 <<<"$latencies")"
+    echo "Playback of a 20 s 44.1 kHz stereo WAV into the null sink, median of $play_runs runs (CPU = user + system)"
+    printf '  CPU              mci %.3f s   paplay %.3f s   ratio %.2f   target <= 1.50   %s\n' \
+        "$c_mci" "$c_paplay" "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a / b }')" \
+        "$(verdict "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a <= 1.5 * b }')")"
+    echo "  runs: mci cpu ${cpu_mci}s, wall ${wall_mci}s; paplay cpu ${cpu_paplay}s, wall ${wall_paplay}s"
+    printf '  play to first frame taken by the output: median %.1f ms   target <= 30 ms   %s\n' "$lat" \
+        "$(verdict "$(awk -v a="$lat" 'BEGIN { print a <= 30 }')")"
+    echo "  runs (ms): $(head -1 <<<"$latencies")"
+fi
+
+# --- MIDI: processor time to render a dense 20 s piece, and the delay to the first frame ------------
+if want midi; then
+    soundfont=${MCI_SOUNDFONT:-/usr/share/sounds/sf2/default-GM.sf2}
+    [ -f "$soundfont" ] || fail "no SoundFont at $soundfont (set MCI_SOUNDFONT)"
+    command -v fluidsynth >/dev/null || fail "no fluidsynth command line (Debian package fluidsynth, in scripts/setup.sh)"
+    # All Sound Off at the end: FluidSynth's file player otherwise renders on until every release has
+    # rung out (46 s in all for this piece), where the media layer stops at the piece's end.
+    "$bin/bench_midtool" write "$WORK/dense20.mid" 20 16 --hush
+    # mci_render DELAY: cputime's line for the media layer playing the piece into SDL's disk output,
+    # which writes to /dev/null and pauses DELAY ms after each buffer (0: not at all).
+    mci_render() {
+        "$bin/cputime" env SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY="$1" SDL_DISKAUDIOFILE=/dev/null \
+            MCI_SOUNDFONT="$soundfont" "$bin/mci_play" play "$WORK/dense20.mid" 2>/dev/null
+    }
+    declare -A cpu_of wall_of
+    # Run 0 warms the file cache and is not counted; the three take turns.
+    for ((run = 0; run <= midi_runs; run++)); do
+        for who in unpaced paced fluidsynth; do
+            case $who in
+            unpaced) line=$(mci_render 0) ;;
+            paced) line=$(mci_render 1) ;;
+            fluidsynth) line=$("$bin/cputime" fluidsynth -q -ni -F /dev/null -r 44100 "$soundfont" "$WORK/dense20.mid" \
+                2>/dev/null | tail -1) ;;
+            esac || true
+            read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$line"
+            [ "${status:-}" = 0 ] || fail "$who: the render failed (${line:-no output})"
+            [ "$run" -eq 0 ] || cpu_of[$who]+="$cpu " wall_of[$who]+="$wall "
+        done
+    done
+    c_unpaced=$(tr ' ' '\n' <<<"${cpu_of[unpaced]}" | grep . | median)
+    c_paced=$(tr ' ' '\n' <<<"${cpu_of[paced]}" | grep . | median)
+    c_fluid=$(tr ' ' '\n' <<<"${cpu_of[fluidsynth]}" | grep . | median)
+    latencies=$(MCI_SOUNDFONT="$soundfont" "$bin/mci_play" latency "$WORK/dense20.mid" "$latency_runs") ||
+        fail "latency run on the MIDI file failed"
+    lat=$(awk '/^median_ms/ { print $2 }' <<<"$latencies")
+    worst=$(head -1 <<<"$latencies" | tr ' ' '\n' | grep . | maximum)
+
+    echo "MIDI: a dense 20 s piece, 16 channels, SoundFont $(readlink -f "$soundfont")"
+    echo "  rendered as fast as possible, median of $midi_runs runs (CPU = user + system)"
+    ratio_line() { # LABEL MCI_CPU
+        printf '  %-28s mci %.3f s   fluidsynth -F %.3f s   ratio %.2f   target <= 1.15   %s\n' "$1" "$2" "$c_fluid" \
+            "$(awk -v a="$2" -v b="$c_fluid" 'BEGIN { print a / b }')" \
+            "$(verdict "$(awk -v a="$2" -v b="$c_fluid" 'BEGIN { print a <= 1.15 * b }')")"
+    }
+    ratio_line "CPU, disk output unpaced" "$c_unpaced"
+    ratio_line "CPU, disk output 1 ms/buffer" "$c_paced"
+    echo "  runs: mci unpaced cpu ${cpu_of[unpaced]}s, wall ${wall_of[unpaced]}s"
+    echo "        mci 1 ms/buffer cpu ${cpu_of[paced]}s, wall ${wall_of[paced]}s"
+    echo "        fluidsynth cpu ${cpu_of[fluidsynth]}s, wall ${wall_of[fluidsynth]}s"
+    printf '  play to first frame taken by the output, %d runs: median %.1f ms   target <= 60 ms   %s\n' \
+        "$latency_runs" "$lat" "$(verdict "$(awk -v a="$lat" 'BEGIN { print a <= 60 }')")"
+    printf '                                                 worst  %.1f ms   target <= 60 ms   %s\n' \
+        "$worst" "$(verdict "$(awk -v a="$worst" 'BEGIN { print a <= 60 }')")"
+    echo "  runs (ms): $(head -1 <<<"$latencies")"
+fi

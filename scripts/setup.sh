@@ -7,12 +7,14 @@ packages=(
   # build
   cmake g++ ccache pkg-config make
   libfltk1.3-dev fluid libx11-dev
-  libsdl2-dev libsndfile1-dev libfluidsynth-dev libcdio-dev libcdio-paranoia-dev
+  libpulse-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev libcdio-dev libcdio-paranoia-dev
   libgtest-dev libxtst-dev libxfixes-dev
   # what the players use at run time: fonts of the forms and a General MIDI SoundFont
   fonts-liberation fonts-ocr-b fonts-dejavu-core timgm6mb-soundfont
   # tests: a virtual display, input, screenshots, a real sound server, time and memory
   xvfb xauth xdotool x11-utils xclip imagemagick pulseaudio pulseaudio-utils time
+  # benchmarks: FluidSynth's own command line renders the MIDI floor
+  fluidsynth
 )
 
 missing=()

@@ -83,13 +83,17 @@ wait_for() {
 }
 
 # tool NAME [LIBS...]: compiles the small C++ helper NAME.cpp next to this file into the build
-# folder (when missing or older than its source) and sets TOOL to its path.
+# folder (when missing or older than its source) and sets TOOL to its path. Libraries the helper
+# always needs are named in its source on a line "// links: -lfoo ...", so that every check that
+# uses it builds it alike; LIBS adds more.
 tool() {
-    local name=$1 bin=$TOOLS_DIR/$1
+    local name=$1 bin=$TOOLS_DIR/$1 links
     shift
     if [ ! -x "$bin" ] || [ "$E2E_DIR/$name.cpp" -nt "$bin" ]; then
         mkdir -p "$TOOLS_DIR"
-        g++ -std=c++20 -O2 -Wall -o "$bin.tmp.$$" "$E2E_DIR/$name.cpp" "$@" && mv "$bin.tmp.$$" "$bin" ||
+        links=$(sed -n 's|^// links: ||p' "$E2E_DIR/$name.cpp")
+        # shellcheck disable=SC2086 # the library list is split into words on purpose
+        g++ -std=c++20 -O2 -Wall -o "$bin.tmp.$$" "$E2E_DIR/$name.cpp" $links "$@" && mv "$bin.tmp.$$" "$bin" ||
             fail "could not compile $name.cpp"
     fi
     TOOL=$bin
@@ -214,25 +218,39 @@ count_lit() {
 # region FILE X Y W H OUT: cuts a box out of a screenshot, as raw RGB, for byte comparison.
 region() { convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 "rgb:$6"; }
 
-# --- the WAV source button and its dialog ----------------------------------------------------------
+# --- the source buttons and their file dialogs ------------------------------------------------------
 
-# open_wav PATH: clicks the WAV button, puts PATH into the dialog's file name field and presses
-# Return; waits until the dialog has gone and the Play button has changed its look (enabled).
+# open_wav PATH: chooses PATH in the WAV button's dialog (see open_file).
+open_wav() { open_file 445 72 'Open Wave File' "$@"; }
+# open_midi PATH: chooses PATH in the MIDI button's dialog (see open_file).
+open_midi() { open_file 466 72 'Open MIDI File' "$@"; }
+
+# open_file X Y TITLE PATH [PREPARE]: clicks the source button at client point X,Y, waits for the
+# dialog titled TITLE, puts PATH into its file name field and presses Return; waits until the
+# dialog has gone and the Play button has changed its look (enabled). PREPARE, when given, is a
+# command run with the dialog's window id before the path goes in (to work the dialog's other
+# controls); the file name field is clicked afterwards to give it the keyboard focus back.
 # The path is pasted rather than typed: FLTK's chooser completes names while one types, and a
 # typed "/" lands before the completion it just made.
-open_wav() {
-    local path=$1 dialog g
+open_file() {
+    local bx=$1 by=$2 title=$3 path=$4 prepare=${5:-} dialog g
     shot "$WORK/before-open.png"
-    click_client 445 72
-    wait_for 10 window_count 'Open Wave File' 1 || fail "the WAV button opened no 'Open Wave File' dialog"
-    dialog=$(visible_windows 'Open Wave File')
+    click_client "$bx" "$by"
+    wait_for 10 window_count "$title" 1 || fail "the button at $bx,$by opened no '$title' dialog"
+    dialog=$(visible_windows "$title")
     read -r -a g <<<"$(geometry "$dialog")"
     pointer_to $((g[0] + g[2] / 2)) $((g[1] + g[3] / 2))
     xdotool windowfocus --sync "$dialog"
+    if [ -n "$prepare" ]; then
+        "$prepare" "$dialog"
+        # FLTK's chooser: the file name field spans the dialog above its OK and Cancel buttons.
+        pointer_to $((g[0] + g[2] * 3 / 5)) $((g[1] + g[3] - 57))
+        xdotool click 1
+    fi
     printf %s "$path" | xclip -quiet -selection clipboard -loops 1 2>/dev/null &
     started $!
     xdotool key End shift+Home ctrl+v Return
-    wait_for 10 window_count 'Open Wave File' 0 || fail "the file dialog stayed open after Return"
+    wait_for 10 window_count "$title" 0 || fail "the file dialog '$title' stayed open after Return"
     park_pointer
     read -r -a PLAY_AT <<<"$(client_to_screen 109 64)"
     region "$WORK/before-open.png" "${PLAY_AT[0]}" "${PLAY_AT[1]}" 44 25 "$WORK/play-before.rgb"
@@ -253,6 +271,17 @@ play_button_changed() {
     shot "$WORK/after-open.png"
     region "$WORK/after-open.png" "${PLAY_AT[0]}" "${PLAY_AT[1]}" 44 25 "$WORK/play-after.rgb"
     ! cmp -s "$WORK/play-before.rgb" "$WORK/play-after.rgb"
+}
+
+# menu_up: a pop-up menu is showing (FLTK shows it as a mapped override-redirect window without
+# a name).
+menu_up() {
+    local w info
+    for w in $(xwininfo -root -children | awk '/^ +0x[0-9a-f]+ \(has no name\)/ { print $1 }'); do
+        info=$(xwininfo -id "$w" 2>/dev/null) || continue
+        grep -q 'Map State: IsViewable' <<<"$info" && grep -q 'Override Redirect State: yes' <<<"$info" && return 0
+    done
+    return 1
 }
 
 # --- the sound server and its recorder ------------------------------------------------------------

@@ -1,10 +1,12 @@
-// pcmtool: writes the tone files the end-to-end checks play, and compares what a sound server's
-// monitor recorded with such a file.
+// pcmtool: writes the tone files the end-to-end checks play, and checks what a sound server's
+// monitor recorded: against such a file, or for the sound of a file whose samples are not known.
+// links: -lsndfile
 //
-//   pcmtool write FILE.wav SECONDS
+//   pcmtool write FILE SECONDS
 //       16-bit, 44,100 Hz, stereo. Left: a sine sweeping upward from 220 Hz; right: a 523 Hz sine
 //       whose loudness climbs. Nothing in it repeats, so where it sits in a recording is unambiguous,
 //       and its first frame is not silent, so the first non-silent frame of a recording marks its start.
+//       FILE.wav is written here byte by byte; FILE.flac (lossless, the same samples) by libsndfile.
 //   pcmtool match RECORDING.raw FILE.wav [MAX_GAP_MS]
 //       RECORDING is raw s16le stereo at the file's rate. Finds the first non-silent frame of the
 //       recording, compares the frames from there on with the file's, and checks that what follows
@@ -13,7 +15,14 @@
 //       frames must continue unchanged after each. Prints what it found; exit status 0 when every
 //       frame of the file came back unchanged and in order, nothing but silence followed, and the
 //       gaps total at most MAX_GAP_MS (default 0); 1 otherwise; 2 on misuse.
+//   pcmtool sound RECORDING.raw MIN_MS MAX_MS [MAX_GAP_MS]
+//       RECORDING is raw s16le stereo at 44,100 Hz. Measures how long it sounds: from its first
+//       non-silent frame to its last, less the gaps (runs of exact silence of 1 ms or more: the output
+//       ran dry and the server filled in), and how loud it is there (RMS and peak, dBFS). Exit status
+//       0 when it sounds between MIN_MS and MAX_MS, the gaps total at most MAX_GAP_MS (default 0) and
+//       the RMS is at least -40 dBFS (music, not a stray click or noise); 1 otherwise; 2 on misuse.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +32,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sndfile.h>
 
 namespace {
 
@@ -56,10 +67,11 @@ bool ReadAll(const char* path, std::string& data) {
     return true;
 }
 
-int Write(const char* path, double seconds) {
+// The tone of `write`, interleaved.
+std::vector<std::int16_t> Tone(double seconds) {
     const auto frames = static_cast<std::uint32_t>(seconds * kRate);
-    std::string pcm;
-    pcm.reserve(frames * 4);
+    std::vector<std::int16_t> samples;
+    samples.reserve(std::size_t{frames} * kChannels);
     const double twoPi = 2.0 * M_PI;
     double phaseLeft = 0.7, phaseRight = 1.9;
     for (std::uint32_t i = 0; i < frames; ++i) {
@@ -69,9 +81,23 @@ int Write(const char* path, double seconds) {
         phaseRight += twoPi * 523.0 / kRate;
         const double left = 0.45 * std::sin(phaseLeft);
         const double right = (0.15 + 0.35 * t / seconds) * std::sin(phaseRight);
-        PutLe(pcm, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(left * 32767))), 2);
-        PutLe(pcm, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(right * 32767))), 2);
+        samples.push_back(static_cast<std::int16_t>(std::lround(left * 32767)));
+        samples.push_back(static_cast<std::int16_t>(std::lround(right * 32767)));
     }
+    return samples;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           std::equal(tail.rbegin(), tail.rend(), text.rbegin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+int WriteWav(const char* path, const std::vector<std::int16_t>& samples) {
+    std::string pcm;
+    pcm.reserve(samples.size() * 2);
+    for (std::int16_t sample : samples)
+        PutLe(pcm, static_cast<std::uint16_t>(sample), 2);
     std::string file = "RIFF";
     PutLe(file, 36 + static_cast<std::uint32_t>(pcm.size()), 4);
     file += "WAVEfmt ";
@@ -92,6 +118,36 @@ int Write(const char* path, double seconds) {
         return 1;
     }
     return 0;
+}
+
+int WriteFlac(const char* path, const std::vector<std::int16_t>& samples) {
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = kChannels;
+    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path, SFM_WRITE, &info);
+    if (file == nullptr) {
+        std::printf("cannot write %s: %s\n", path, sf_strerror(nullptr));
+        return 1;
+    }
+    const auto frames = static_cast<sf_count_t>(samples.size() / kChannels);
+    const sf_count_t written = sf_writef_short(file, samples.data(), frames);
+    const int closed = sf_close(file);
+    if (written != frames || closed != 0) {
+        std::printf("cannot write %s: %lld of %lld frames written\n", path, static_cast<long long>(written),
+                    static_cast<long long>(frames));
+        return 1;
+    }
+    return 0;
+}
+
+int Write(const char* path, double seconds) {
+    if (EndsWith(path, ".wav"))
+        return WriteWav(path, Tone(seconds));
+    if (EndsWith(path, ".flac"))
+        return WriteFlac(path, Tone(seconds));
+    std::printf("%s: only .wav and .flac files are written\n", path);
+    return 2;
 }
 
 bool ReadWav(const char* path, Pcm& pcm, std::string& why) {
@@ -211,6 +267,73 @@ int Match(const char* recordingPath, const char* wavPath, double maxGapMs) {
     return 0;
 }
 
+int Sound(const char* recordingPath, double minMs, double maxMs, double maxGapMs) {
+    std::string raw;
+    if (!ReadAll(recordingPath, raw)) {
+        std::printf("cannot read %s\n", recordingPath);
+        return 2;
+    }
+    std::vector<std::int16_t> rec(raw.size() / 2);
+    std::memcpy(rec.data(), raw.data(), rec.size() * 2);
+    const std::size_t frames = rec.size() / kChannels;
+    const auto ms = [](std::size_t count) { return count * 1000.0 / kRate; };
+    const auto silent = [&](std::size_t frame) { return Silent(&rec[frame * kChannels], kChannels); };
+
+    std::size_t first = 0, last = frames;
+    while (first < frames && silent(first))
+        ++first;
+    while (last > first && silent(last - 1))
+        --last;
+    if (first == last) {
+        std::printf("the recording (%zu frames, %.1f ms) is silent throughout\n", frames, ms(frames));
+        return 1;
+    }
+    // Music has no millisecond of exact digital silence in it; such a run is the output running dry.
+    const std::size_t gapFrames = kRate / 1000;
+    std::size_t gaps = 0, gapTotal = 0, run = 0, sounding = 0;
+    double sumSquares = 0;
+    int peak = 0;
+    for (std::size_t f = first; f < last; ++f) {
+        if (silent(f)) {
+            ++run;
+            continue;
+        }
+        if (run >= gapFrames)
+            ++gaps, gapTotal += run;
+        else
+            sounding += run; // a short run of zeros is part of the sound (a waveform crossing zero)
+        run = 0;
+        ++sounding;
+        for (int c = 0; c < kChannels; ++c) {
+            const int sample = rec[f * kChannels + c];
+            sumSquares += static_cast<double>(sample) * sample;
+            peak = std::max(peak, std::abs(sample));
+        }
+    }
+    const auto dbfs = [](double level) { return level > 0 ? 20.0 * std::log10(level / 32768.0) : -999.0; };
+    const double rms = dbfs(std::sqrt(sumSquares / (static_cast<double>(sounding) * kChannels)));
+    std::printf(
+        "sound from %.1f ms to %.1f ms of the recording: %.1f ms sounding, RMS %.1f dBFS, peak %.1f dBFS",
+        ms(first), ms(last), ms(sounding), rms, dbfs(peak));
+    if (gaps)
+        std::printf("; %zu gaps of silence within (%.1f ms in all)", gaps, ms(gapTotal));
+    std::printf("\n");
+    int status = 0;
+    if (ms(sounding) < minMs || ms(sounding) > maxMs) {
+        std::printf("it sounds for %.1f ms; expected %.0f to %.0f ms\n", ms(sounding), minMs, maxMs);
+        status = 1;
+    }
+    if (ms(gapTotal) > maxGapMs) {
+        std::printf("the gaps exceed %.0f ms\n", maxGapMs);
+        status = 1;
+    }
+    if (rms < -40.0) {
+        std::printf("too quiet for music: RMS %.1f dBFS, below -40 dBFS\n", rms);
+        status = 1;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -218,8 +341,10 @@ int main(int argc, char** argv) {
         return Write(argv[2], std::atof(argv[3]));
     if ((argc == 4 || argc == 5) && !std::strcmp(argv[1], "match"))
         return Match(argv[2], argv[3], argc == 5 ? std::atof(argv[4]) : 0.0);
-    std::fprintf(
-        stderr,
-        "usage: pcmtool write FILE.wav SECONDS | pcmtool match RECORDING.raw FILE.wav [MAX_GAP_MS]\n");
+    if ((argc == 5 || argc == 6) && !std::strcmp(argv[1], "sound"))
+        return Sound(argv[2], std::atof(argv[3]), std::atof(argv[4]), argc == 6 ? std::atof(argv[5]) : 0.0);
+    std::fprintf(stderr, "usage: pcmtool write FILE.wav|FILE.flac SECONDS\n"
+                         "       pcmtool match RECORDING.raw FILE.wav [MAX_GAP_MS]\n"
+                         "       pcmtool sound RECORDING.raw MIN_MS MAX_MS [MAX_GAP_MS]\n");
     return 2;
 }
