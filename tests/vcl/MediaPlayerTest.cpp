@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "DiscImage.h"
 #include "TestAudio.h"
 #include "vcl/MediaPlayer.h"
 
@@ -232,6 +233,58 @@ TEST_F(MediaPlayerTest, TheFormDescriptionSetsItsPropertiesAndAutoOpenOpensWhenL
 
     EXPECT_THROW(player.SetProperty("Colour", ident("clRed")), EReadError);
     EXPECT_THROW(player.SetProperty("DeviceType", ident("dtTape")), EReadError);
+}
+
+} // namespace
+
+namespace {
+
+// Next and Previous on a CD of three 4-second tracks, in real time (SDL's dummy output), from a
+// position in a track, stopped or playing.
+TEST_F(MediaPlayerTest, NextAndPreviousOnACdGoByTracks) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    discimage::writeDiscImage(dir.file("disc.cue"), {{4 * 75}, {4 * 75}, {4 * 75}});
+    setenv("MCI_CDAUDIO_DEVICE", dir.file("disc.cue").c_str(), 1);
+    player.DeviceType = dtCDAudio;
+    player.FileName = "";
+    player.Open();
+    ASSERT_EQ(player.TimeFormat(), tfTMSF);
+    struct Case {
+        const char* name;
+        std::uint32_t from;
+        bool playing;
+        bool next; // else previous
+        std::uint32_t to;
+    };
+    const Case cases[] = {
+        {"next from track 1", MCI_MAKE_TMSF(1, 0, 2, 0), false, true, MCI_MAKE_TMSF(2, 0, 0, 0)},
+        {"next on the last track", MCI_MAKE_TMSF(3, 0, 1, 0), false, true, MCI_MAKE_TMSF(3, 0, 0, 0)},
+        {"previous in the first second", MCI_MAKE_TMSF(2, 0, 0, 40), false, false, MCI_MAKE_TMSF(1, 0, 0, 0)},
+        {"previous later in the track", MCI_MAKE_TMSF(2, 0, 2, 0), false, false, MCI_MAKE_TMSF(2, 0, 0, 0)},
+        {"previous on track 1", MCI_MAKE_TMSF(1, 0, 0, 10), false, false, MCI_MAKE_TMSF(1, 0, 0, 0)},
+        {"next while playing", MCI_MAKE_TMSF(1, 0, 1, 0), true, true, MCI_MAKE_TMSF(2, 0, 0, 0)},
+        {"previous while playing", MCI_MAKE_TMSF(3, 0, 2, 0), true, false, MCI_MAKE_TMSF(3, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.Stop();
+        player.SetPosition(c.from);
+        if (c.playing)
+            player.Play();
+        c.next ? player.Next() : player.Previous();
+        if (c.playing) {
+            EXPECT_EQ(player.Mode(), mpPlaying) << "a playing disc plays on from there";
+            const std::uint32_t at = player.Position();
+            EXPECT_EQ(MCI_TMSF_TRACK(at), MCI_TMSF_TRACK(c.to));
+            EXPECT_EQ(MCI_TMSF_MINUTE(at), 0);
+            EXPECT_LE(MCI_TMSF_SECOND(at), 1);
+        } else {
+            EXPECT_EQ(player.Mode(), mpStopped);
+            EXPECT_EQ(player.Position(), c.to);
+        }
+    }
+    player.Close();
+    unsetenv("MCI_CDAUDIO_DEVICE");
 }
 
 } // namespace
