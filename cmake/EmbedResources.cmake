@@ -23,3 +23,16 @@ function(embed_resources out)
   file(GENERATE OUTPUT "${out}" CONTENT "${body}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
 endfunction()
+
+# add_player(<program> FORM <form library> RESOURCES <file>...) builds one of the players: its
+# resources embedded into the object library <program>_resources (which the form's tests link too)
+# and the executable from main.cpp of the calling folder, sending its requests through the module.
+function(add_player program)
+  cmake_parse_arguments(PARSE_ARGV 1 PLAYER "" "FORM" "RESOURCES")
+  embed_resources(${CMAKE_CURRENT_BINARY_DIR}/${program}_resources.cpp ${PLAYER_RESOURCES})
+  add_library(${program}_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/${program}_resources.cpp)
+  target_include_directories(${program}_resources PRIVATE ${PROJECT_SOURCE_DIR})
+  add_executable(${program} main.cpp $<TARGET_OBJECTS:${program}_resources>)
+  target_link_libraries(${program} PRIVATE ${PLAYER_FORM})
+  use_mci_drivers(${program})
+endfunction()
