@@ -11,6 +11,13 @@
 //       RECORDING is raw s16le stereo. Prints the runs of disc frames found in it, silence left
 //       out: "1:0..88200, 2 pregap:0..44100, 2:0..132300" (track:first..end, frames from the
 //       track's INDEX 01 or from its pregap's start), "?:N" for N frames from nowhere.
+//   disctool trace RECORDING.raw
+//       The same runs with the silence kept, so that pauses and where each run sits in the
+//       recording show: one stretch a line, in order, "silence N" for N silent frames, else a run
+//       as above ("1:0..88200", "?:N"). A run ends at silence: no frame of an image is silent.
+//   disctool wav FILE.wav SECONDS
+//       Writes the audio of track 1 of a one-track image of SECONDS (the same samples, frame for
+//       frame) as a 16-bit 44,100 Hz stereo WAV file, to play the same sound as a file.
 // Exit status 0, 1 on a failure, 2 on misuse.
 #include <cmath>
 #include <cstdio>
@@ -19,6 +26,8 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "../mci/DiscImage.h"
 
@@ -61,14 +70,81 @@ int Write(int argc, char** argv) {
     return 0;
 }
 
-int Frames(const char* recording) {
+bool ReadRecording(const char* recording, std::vector<std::byte>& bytes) {
     std::ifstream in(recording, std::ios::binary);
     if (!in)
-        return 1;
+        return false;
     const std::vector<char> chars{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::byte> bytes(chars.size());
+    bytes.resize(chars.size());
     std::memcpy(bytes.data(), chars.data(), chars.size());
+    return true;
+}
+
+int Frames(const char* recording) {
+    std::vector<std::byte> bytes;
+    if (!ReadRecording(recording, bytes))
+        return 1;
     std::printf("%s\n", discpattern::describeFrames(bytes).c_str());
+    return 0;
+}
+
+int Trace(const char* recording) {
+    std::vector<std::byte> bytes;
+    if (!ReadRecording(recording, bytes))
+        return 1;
+    discpattern::Run run;
+    std::uint64_t silence = 0;
+    const auto close = [&] {
+        if (run.frames != 0)
+            std::printf("%s\n", run.text().c_str());
+        else if (silence != 0)
+            std::printf("silence %llu\n", static_cast<unsigned long long>(silence));
+        run = {};
+        silence = 0;
+    };
+    for (std::size_t at = 0; at + discpattern::frameBytes <= bytes.size(); at += discpattern::frameBytes) {
+        if (discpattern::silent(bytes.data() + at)) {
+            if (silence == 0)
+                close();
+            ++silence;
+            continue;
+        }
+        const discpattern::FrameOrigin origin = discpattern::originOf(bytes.data() + at);
+        if (!run.extendedBy(origin)) {
+            close();
+            run = {origin, 0};
+        }
+        ++run.frames;
+    }
+    close();
+    return 0;
+}
+
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+}
+
+int Wav(const char* path, const char* seconds) {
+    const std::uint64_t frames = std::uint64_t{sectorsOf(seconds)} * discimage::sectorFrames;
+    if (frames == 0)
+        return 2;
+    const std::vector<std::byte> audio = discpattern::trackBytes(1, 0, frames);
+    const auto dataBytes = static_cast<std::uint32_t>(audio.size());
+    std::string file = "RIFF";
+    PutLe(file, 36 + dataBytes, 4);
+    file += "WAVEfmt ";
+    PutLe(file, 16, 4);
+    PutLe(file, 1, 2);                               // PCM
+    PutLe(file, 2, 2);                               // channels
+    PutLe(file, 44100, 4);                           // frames a second
+    PutLe(file, 44100 * discpattern::frameBytes, 4); // bytes a second
+    PutLe(file, discpattern::frameBytes, 2);         // bytes a frame
+    PutLe(file, 16, 2);                              // bits a sample
+    file += "data";
+    PutLe(file, dataBytes, 4);
+    file.append(reinterpret_cast<const char*>(audio.data()), audio.size());
+    discimage::writeWhole(path, file.data(), file.size());
     return 0;
 }
 
@@ -80,10 +156,16 @@ int main(int argc, char** argv) try {
         status = Write(argc, argv);
     else if (argc == 3 && !std::strcmp(argv[1], "frames"))
         status = Frames(argv[2]);
+    else if (argc == 3 && !std::strcmp(argv[1], "trace"))
+        status = Trace(argv[2]);
+    else if (argc == 4 && !std::strcmp(argv[1], "wav"))
+        status = Wav(argv[2], argv[3]);
     if (status == 2)
         std::fprintf(stderr,
                      "usage: disctool write DIR/NAME.cue [--pregap SECONDS] [--data SECONDS] SECONDS...\n"
-                     "       disctool frames RECORDING.raw\n");
+                     "       disctool frames RECORDING.raw\n"
+                     "       disctool trace RECORDING.raw\n"
+                     "       disctool wav FILE.wav SECONDS\n");
     return status;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "disctool: %s\n", error.what());

@@ -336,3 +336,194 @@ colour_extent() {
                     if (n == 1 || y < t) t = y; if (n == 1 || y > b) b = y }
         END { if (n) print n, l, r, t, b; else print 0 }'
 }
+
+# --- the mini player ------------------------------------------------------------------------------
+
+# The mini CD player: as its form description says, its window's corner is at 305,320 and its
+# 170 x 22 client area sits inside the same 3-pixel dialog frame as the desk player's; it is titled
+# after the application. Its six picture buttons are 25 x 22, at client x 0, 25, ... 125.
+MINI_PROGRAM=$BUILD_DIR/miniplayer/PipquillProject
+MINI_TITLE=pipquill
+MINI_X=305 MINI_Y=320 MINI_W=176 MINI_H=28
+
+# need_mini: fails at once, saying how to build it, when the mini player is not in the build folder.
+need_mini() {
+    [ -x "$MINI_PROGRAM" ] ||
+        fail "no mini player at $MINI_PROGRAM (build it: bash scripts/build.sh PipquillProject)"
+}
+
+# launch_mini [VAR=value...]: starts the mini player and sets PLAYER_PID, without waiting for any
+# window. Its sound goes through SDL's PulseAudio output (to the server of start_pulse) unless a
+# VAR=value says otherwise (SDL_AUDIODRIVER= with nothing after it: the libpulse output).
+launch_mini() {
+    need_mini
+    env SDL_AUDIODRIVER=pulseaudio "$@" "$MINI_PROGRAM" >"$WORK/player.log" 2>&1 &
+    PLAYER_PID=$!
+    started "$PLAYER_PID"
+}
+
+# start_mini [VAR=value...]: launch_mini, then waits until its window is mapped and painted (the
+# bare strip right of the buttons shows the button face) and sets MAIN_WIN. Fails when another
+# window (a message box) shows instead, saying what it is.
+start_mini() {
+    launch_mini "$@"
+    wait_for 10 some_window_up ||
+        fail "no window appeared within 10 s; program output: $(tail -3 "$WORK/player.log")"
+    local names
+    names=$(all_windows)
+    [ "$names" = "\"$MINI_TITLE\" " ] || fail "the mini player started with these windows up: $names"
+    MAIN_WIN=$(visible_windows "$MINI_TITLE")
+    wait_for 10 mini_painted || fail "the mini player's window never painted the strip right of its buttons"
+}
+some_window_up() { xdotool search --onlyvisible --name . >/dev/null 2>&1; }
+# all_windows: the names of every mapped, named window, each in quotes.
+all_windows() {
+    local w
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        printf '"%s" ' "$(xdotool getwindowname "$w")"
+    done
+}
+mini_painted() {
+    local p
+    read -r -a p <<<"$(client_to_screen 160 11)"
+    [ "$(screen_pixel "${p[0]}" "${p[1]}")" = "192,192,192" ]
+}
+
+# menu_window: the id of the pop-up menu that is showing (see menu_up), or nothing.
+menu_window() {
+    local w info
+    for w in $(xwininfo -root -children | awk '/^ +0x[0-9a-f]+ \(has no name\)/ { print $1 }'); do
+        info=$(xwininfo -id "$w" 2>/dev/null) || continue
+        if grep -q 'Map State: IsViewable' <<<"$info" && grep -q 'Override Redirect State: yes' <<<"$info"; then
+            echo "$w"
+            return
+        fi
+    done
+}
+
+# click_client_with BUTTON X Y: clicks a mouse button (1 left, 3 right) at a client point.
+click_client_with() {
+    local p
+    read -r -a p <<<"$(client_to_screen "$2" "$3")"
+    pointer_to "${p[0]}" "${p[1]}"
+    xdotool click "$1"
+}
+
+# --- message boxes --------------------------------------------------------------------------------
+
+# box_text WINDOW: prints what a message box copies with Ctrl+C: its caption and its text between
+# dashed lines, then "OK". Another owner takes the clipboard first, so that what is read afterwards
+# comes from the box.
+box_text() {
+    local g
+    printf 'not the box' | xclip -quiet -selection clipboard 2>/dev/null &
+    started $!
+    wait_for 5 clipboard_is 'not the box' || fail "could not take the clipboard"
+    read -r -a g <<<"$(geometry "$1")"
+    pointer_to $((g[0] + g[2] / 2)) $((g[1] + g[3] / 2))
+    xdotool windowfocus --sync "$1" key ctrl+c
+    wait_for 5 clipboard_from_box || fail "Ctrl+C in the box copied nothing"
+    xclip -o -selection clipboard
+}
+clipboard_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+clipboard_from_box() { xclip -o -selection clipboard 2>/dev/null | grep -q '^OK$'; }
+
+# close_box WINDOW KEY: presses KEY (Return, Escape) in a message box and waits until it is gone.
+close_box() {
+    local g
+    read -r -a g <<<"$(geometry "$1")"
+    pointer_to $((g[0] + g[2] / 2)) $((g[1] + g[3] / 2))
+    xdotool windowfocus --sync "$1" key "$2"
+    wait_for 5 window_unmapped "$1" || fail "$2 did not close the message box"
+    park_pointer
+}
+window_unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# text_lines FILE X Y W H: how many lines of dark text the box of a screenshot holds: bands of rows
+# with dark pixels (each channel below 96), told apart by at least one row without.
+text_lines() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | awk '
+        NR > 1 { split($1, p, /[,:]/); gsub(/[()]/, "", $2); split($2, c, ",")
+                 if (c[1] < 96 && c[2] < 96 && c[3] < 96) dark[p[2] + 0] = 1 }
+        END { for (y = 0; y < '"$5"'; y++) { above = y - 1; if ((y in dark) && !(above in dark)) n++ } print n + 0 }'
+}
+
+# --- who maps what, and when ----------------------------------------------------------------------
+
+# watch_maps: from now on, logs every top-level window mapped or unmapped on the display, in order,
+# to $WORK/maps.log ("map ID override 0|1", "unmap ID").
+watch_maps() {
+    tool mapwatch
+    "$TOOL" >"$WORK/maps.log" 2>"$WORK/mapwatch.log" &
+    MAPWATCH_PID=$!
+    MAP_SYNCS=0
+    started "$MAPWATCH_PID"
+    wait_for 5 grep -q '^ready$' "$WORK/maps.log" || fail "mapwatch did not start: $(cat "$WORK/mapwatch.log")"
+}
+# map_sync: waits until the log holds every map and unmap the display has made until now.
+map_sync() {
+    MAP_SYNCS=$((MAP_SYNCS + 1))
+    kill -USR1 "$MAPWATCH_PID"
+    wait_for 5 grep -qx "sync $MAP_SYNCS" "$WORK/maps.log" || fail "mapwatch did not answer"
+}
+# mapped_windows: the ids of the windows mapped so far, not override-redirect, in the order they
+# were first mapped.
+mapped_windows() { awk '$1 == "map" && $4 == 0 && !seen[$2]++ { print $2 }' "$WORK/maps.log"; }
+# map_events: the log's events as one line, "map ID, unmap ID, ..." (those of override-redirect
+# windows, such as menus, left out).
+map_events() {
+    awk '$1 == "map" && $4 == 1 { menu[$2] = 1 }
+         $1 == "map" && $4 == 0 { printf "%smap %s", sep, $2; sep = ", " }
+         $1 == "unmap" && !($2 in menu) { printf "%sunmap %s", sep, $2; sep = ", " }' "$WORK/maps.log"
+}
+
+# --- disc images and what was heard of them ---------------------------------------------------------
+
+# write_disc CUE SECONDS...: writes a disc image (disctool write) of audio tracks of those lengths,
+# whose every frame tells its track and place; sets DISCTOOL to the tool.
+write_disc() {
+    tool disctool
+    DISCTOOL=$TOOL
+    local cue=$1
+    shift
+    "$DISCTOOL" write "$cue" "$@" >"$WORK/toc.txt" || fail "could not write the disc image $cue"
+}
+
+# heard RECORDING: sets HEARD to the disc frames a recording holds, as segments: runs of frames
+# ("1:0..44100", "2 pregap:0..588", "?:N" for frames from no image) joined by ", ", and the
+# segments by " | " where the recording was silent for 0.2 s or more (a pause, a stop). Shorter
+# silences between frames that follow on (the output ran dry and the server played silence) are
+# left out and added up in DRY_FRAMES, as are short silences where one run gives way to another;
+# silence before the first frame and after the last is left out. Example:
+# "1:0..44100 | 1:45124..132300, 2:0..44100".
+BREAK_FRAMES=8820
+heard() {
+    local out
+    out=$("$DISCTOOL" trace "$1" | awk -v brk="$BREAK_FRAMES" '
+        function flush() { if (cur != "") { text = text sep cur; sep = ", " } cur = "" }
+        $1 == "silence" { if (cur != "" || text != "") gap += $2; next }
+        {
+            # A run: "T:F..E", "T pregap:F..E" or "?:N".
+            run = $0; name = run; sub(/:.*/, "", name); first = -1; end = -1
+            if (name != "?") { range = run; sub(/.*:/, "", range); split(range, r, /\.\./); first = r[1] + 0; end = r[2] + 0 }
+            if (cur != "" && gap < brk && name == curname && name != "?" && first == curend) {
+                dry += gap; curend = end; cur = name ":" curfirst ".." end
+            } else {
+                if (cur != "" && gap < brk) dry += gap
+                flush()
+                if (gap >= brk && text != "") { text = text " | "; sep = "" }
+                cur = run; curname = name; curfirst = first; curend = end
+            }
+            gap = 0
+        }
+        END { flush(); print text; print dry + 0 }')
+    HEARD=$(head -1 <<<"$out")
+    DRY_FRAMES=$(tail -1 <<<"$out")
+}
+
+# silent_tail RECORDING FRAMES: the recording ends with at least FRAMES frames of silence after
+# some disc frames (the sound has stopped).
+silent_tail() {
+    "$DISCTOOL" trace "$1" | awk -v n="$2" '{ last = $0; if ($1 != "silence") sounded = 1 }
+        END { split(last, f, " "); exit !(sounded && f[1] == "silence" && f[2] >= n) }'
+}

@@ -2,7 +2,9 @@
 # Runs every end-to-end check (check_*.sh next to this file) against a build folder and prints one
 # line per check: PASS or FAIL, its time, and what it saw or what went wrong. Each check's details
 # go to <build>/e2e-logs/<check>.log, and a failed check's screenshots, recordings and program
-# output to <build>/e2e-logs/<check>/. Exit status 1 when any check failed.
+# output to <build>/e2e-logs/<check>/. Exit status 1 when any check failed. The desk player must be
+# built; the mini player's checks (check_mini_*) each fail, saying how to build it, when
+# <build>/miniplayer/PipquillProject is missing.
 #
 #   tests/e2e/run-all.sh [BUILD_DIR] [NAME_PART]    e.g. tests/e2e/run-all.sh build drag
 set -uo pipefail
