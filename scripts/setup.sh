@@ -13,6 +13,8 @@ packages=(
   fonts-liberation fonts-ocr-b fonts-dejavu-core timgm6mb-soundfont
   # tests: a virtual display, input, screenshots, a real sound server, time and memory
   xvfb xauth xdotool x11-utils xclip imagemagick pulseaudio pulseaudio-utils time
+  # a real window manager, for the check that message boxes are dialogs
+  openbox
   # benchmarks: FluidSynth's own command line renders the MIDI floor
   fluidsynth
 )

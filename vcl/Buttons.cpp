@@ -85,7 +85,7 @@ void TSpeedButton::Paint(TPainter& painter) {
         painter.ButtonFrame(0, 0, w, h, down);
     else {
         painter.FillRect(0, 0, w, h, Color());
-        if (down || (over_ && Enabled()))
+        if (down || (press_.Hovered() && Enabled()))
             painter.Bevel(0, 0, w, h, down ? TBevelStyle::Lowered : TBevelStyle::Raised, 1);
     }
     if (glyph_)
@@ -93,43 +93,19 @@ void TSpeedButton::Paint(TPainter& painter) {
 }
 
 void TSpeedButton::MouseDown(TMouseButton button, int, int) {
-    if (button != TMouseButton::mbLeft || !Enabled())
-        return;
-    pressing_ = over_ = true;
-    Invalidate();
+    press_.MouseDown(button, Enabled());
 }
 
 void TSpeedButton::MouseMove(int x, int y, bool) {
-    const bool over = Contains(x, y);
-    if (over == over_)
-        return;
-    over_ = over;
-    if (pressing_ || flat_)
-        Invalidate();
+    press_.MouseMove(Contains(x, y));
 }
 
 void TSpeedButton::MouseUp(TMouseButton button, int x, int y) {
-    if (button != TMouseButton::mbLeft || !pressing_)
+    if (!press_.MouseUp(button, Contains(x, y)))
         return;
-    pressing_ = false;
-    const bool clicked = Contains(x, y);
-    if (clicked && groupIndex_ != 0)
+    if (groupIndex_ != 0)
         SetDown(!down_); // refused for the down button of a group that cannot be all up
-    Invalidate();
-    if (clicked)
-        Click();
-}
-
-void TSpeedButton::MouseEnter() {
-    over_ = true;
-    if (flat_)
-        Invalidate();
-}
-
-void TSpeedButton::MouseLeave() {
-    over_ = false;
-    if (flat_ || pressing_)
-        Invalidate();
+    Click();
 }
 
 void TSpeedButton::SetProperty(const std::string& name, const TValue& value) {
@@ -161,7 +137,7 @@ void TBitBtn::SetGlyph(std::shared_ptr<const TGlyph> glyph) {
 
 void TBitBtn::Paint(TPainter& painter) {
     const int w = Width(), h = Height();
-    const bool focused = Focused() && Enabled(), down = pressing_ && over_;
+    const bool focused = Focused() && Enabled(), down = press_.ShowsDown();
     // The focused button is the one Enter presses: a black line rings it.
     const int ring = focused ? 1 : 0;
     if (focused)
@@ -189,27 +165,16 @@ void TBitBtn::PaintFace(TPainter& painter, bool down) {
 }
 
 void TBitBtn::MouseDown(TMouseButton button, int, int) {
-    if (button != TMouseButton::mbLeft || !Enabled())
-        return;
-    if (CanFocus())
+    if (press_.MouseDown(button, Enabled()) && CanFocus())
         SetFocus();
-    pressing_ = over_ = true;
-    Invalidate();
 }
 
 void TBitBtn::MouseMove(int x, int y, bool) {
-    const bool over = Contains(x, y);
-    if (over != over_ && pressing_)
-        Invalidate();
-    over_ = over;
+    press_.MouseMove(Contains(x, y));
 }
 
 void TBitBtn::MouseUp(TMouseButton button, int x, int y) {
-    if (button != TMouseButton::mbLeft || !pressing_)
-        return;
-    pressing_ = false;
-    Invalidate();
-    if (Contains(x, y))
+    if (press_.MouseUp(button, Contains(x, y)))
         Click();
 }
 

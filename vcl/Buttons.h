@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ButtonPress.h"
 #include "Controls.h"
 
 class TGlyph;
@@ -31,26 +32,24 @@ class TSpeedButton : public TControl {
     void MouseDown(TMouseButton button, int x, int y) override;
     void MouseMove(int x, int y, bool leftDown) override;
     void MouseUp(TMouseButton button, int x, int y) override;
-    void MouseEnter() override;
-    void MouseLeave() override;
+    void MouseEnter() override { press_.MouseEnter(); }
+    void MouseLeave() override { press_.MouseLeave(); }
     // A speed button shows its hint whether enabled or not.
     bool HintVisible() const override { return EffectiveShowHint() && !Hint().empty(); }
     void SetProperty(const std::string& name, const TValue& value) override;
 
   protected:
-    void EnabledChanged() override { pressing_ = false; }
+    void EnabledChanged() override { press_.Cancel(); }
 
   private:
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
-    bool ShowsDown() const { return down_ || (pressing_ && over_); }
+    bool ShowsDown() const { return down_ || press_.ShowsDown(); }
     void ReleaseGroup();
     std::shared_ptr<const TGlyph> glyph_;
     int groupIndex_ = 0;
     bool allowAllUp_ = false;
     bool flat_ = false;
     bool down_ = false;
-    bool pressing_ = false; // the left button went down on it and is still held
-    bool over_ = false;     // the mouse is over it
+    TButtonPress press_{[this] { Invalidate(); }};
 };
 
 class TBitBtn : public TWinControl {
@@ -64,17 +63,17 @@ class TBitBtn : public TWinControl {
     void MouseDown(TMouseButton button, int x, int y) override;
     void MouseMove(int x, int y, bool leftDown) override;
     void MouseUp(TMouseButton button, int x, int y) override;
+    void MouseEnter() override { press_.MouseEnter(); }
+    void MouseLeave() override { press_.MouseLeave(); }
     // Space and Enter click the focused button.
     bool KeyDown(int virtualKey) override;
     void SetProperty(const std::string& name, const TValue& value) override;
 
   protected:
-    void EnabledChanged() override { pressing_ = false; }
+    void EnabledChanged() override { press_.Cancel(); }
 
   private:
-    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width() && y < Height(); }
     void PaintFace(TPainter& painter, bool down);
     std::shared_ptr<const TGlyph> glyph_;
-    bool pressing_ = false;
-    bool over_ = false;
+    TButtonPress press_{[this] { Invalidate(); }};
 };

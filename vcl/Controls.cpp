@@ -8,7 +8,6 @@
 
 #include "Application.h"
 #include "Forms.h"
-#include "Menus.h"
 #include "Painter.h"
 #include "WidgetBridge.h"
 
@@ -42,25 +41,6 @@ class WinControlGroup : public Fl_Group, public TControlWidgetMark {
     }
 };
 
-TMouseButton MouseButton() {
-    switch (Fl::event_button()) {
-    case FL_RIGHT_MOUSE:
-        return TMouseButton::mbRight;
-    case FL_MIDDLE_MOUSE:
-        return TMouseButton::mbMiddle;
-    default:
-        return TMouseButton::mbLeft;
-    }
-}
-
-// The popup menu that a right click on a control opens: its own, else its parents'.
-TPopupMenu* PopupMenuFor(TControl* control) {
-    for (; control; control = control->Parent())
-        if (control->PopupMenu())
-            return control->PopupMenu();
-    return nullptr;
-}
-
 // Painting through the painter and mouse events through the control's event methods.
 void PaintControl(Fl_Widget& widget) {
     auto* control = static_cast<TControl*>(widget.user_data());
@@ -87,18 +67,9 @@ int HandleControlEvent(Fl_Widget& widget, int event) {
             handled = 1;
             break;
         case FL_PUSH:
-            if (!control->TakesMouse() && MouseButton() != TMouseButton::mbRight)
+            if (!control->TakesMouse())
                 break;
-            if (MouseButton() == TMouseButton::mbRight) {
-                if (TPopupMenu* menu = PopupMenuFor(control)) {
-                    menu->Popup(Fl::event_x_root(), Fl::event_y_root());
-                    handled = 1;
-                    break;
-                }
-                handled = control->TakesMouse();
-                break;
-            }
-            control->MouseDown(MouseButton(), x, y);
+            control->MouseDown(EventMouseButton(), x, y);
             handled = 1;
             break;
         case FL_DRAG:
@@ -106,7 +77,7 @@ int HandleControlEvent(Fl_Widget& widget, int event) {
             handled = 1;
             break;
         case FL_RELEASE:
-            control->MouseUp(MouseButton(), x, y);
+            control->MouseUp(EventMouseButton(), x, y);
             handled = 1;
             break;
         default:
@@ -137,6 +108,17 @@ bool Windowed(const TControl* control) {
 }
 
 } // namespace
+
+TMouseButton EventMouseButton() {
+    switch (Fl::event_button()) {
+    case FL_RIGHT_MOUSE:
+        return TMouseButton::mbRight;
+    case FL_MIDDLE_MOUSE:
+        return TMouseButton::mbMiddle;
+    default:
+        return TMouseButton::mbLeft;
+    }
+}
 
 TControl* ControlOfWidget(Fl_Widget* widget) {
     return dynamic_cast<TControlWidgetMark*>(widget) ? static_cast<TControl*>(widget->user_data()) : nullptr;
@@ -432,11 +414,12 @@ void TWinControl::PlaceChildren() {
     }
 }
 
-TControl* TWinControl::ControlAtPos(int x, int y) const {
+TControl* TWinControl::ControlAtPos(int x, int y, bool mouseTargetsOnly) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         TControl* c = *it;
-        if (c->Visible() && x >= c->Left() && y >= c->Top() && x < c->Left() + c->Width() &&
-            y < c->Top() + c->Height())
+        if (!c->Visible() || !c->Contains(x - c->Left(), y - c->Top()))
+            continue;
+        if (!mouseTargetsOnly || (c->Enabled() && c->TakesMouse()))
             return c;
     }
     return nullptr;

@@ -33,6 +33,8 @@ class TControl : public TComponent {
     int Width() const { return width_; }
     int Height() const { return height_; }
     virtual void SetBounds(int left, int top, int width, int height);
+    // Whether a point in the control's own coordinates lies on it.
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     TWinControl* Parent() const { return parent_; }
     virtual void SetParent(TWinControl* parent);
@@ -140,8 +142,10 @@ class TWinControl : public TControl {
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(index); }
-    // The topmost visible child at a point of the client area, or nullptr.
-    TControl* ControlAtPos(int x, int y) const;
+    // The topmost visible child at a point of the client area, or nullptr. With mouseTargetsOnly,
+    // only a child the mouse acts on: enabled and taking presses (a press on a disabled control
+    // reaches its parent).
+    TControl* ControlAtPos(int x, int y, bool mouseTargetsOnly = false) const;
 
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }

@@ -5,7 +5,8 @@
 
 // Shows a modal message box and returns when it is closed (IDOK). While it is up, the other
 // windows take no input and timers keep ticking. caption nullptr: the system's default caption.
-// Ctrl+C in the box copies its caption and text to the clipboard.
+// Ctrl+C in the box copies its caption and text to the clipboard. The box is a dialog of the main
+// form's window while that is shown, of fixed size; a pop-up menu open when it comes up closes.
 int ShowMessageBox(const std::string& text, const char* caption, unsigned flags);
 
 // The caption the system gives a message box shown without one.

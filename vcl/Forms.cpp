@@ -51,14 +51,22 @@ void FormWindow::CloseRequested(Fl_Widget*, void* data) {
 }
 
 int FormWindow::handle(int event) {
+    // The right button belongs to the form, wherever on it the pointer is: it opens the pop-up menu.
+    const bool rightButton = Fl::event_button() == FL_RIGHT_MOUSE;
     switch (event) {
     case FL_PUSH:
+        if (rightButton)
+            return 1;
         return Fl_Double_Window::handle(event) ? 1 : HandlePush();
     case FL_DRAG:
         if (dragging_)
             position(Fl::event_x_root() - grabX_, Fl::event_y_root() - grabY_);
         return dragging_ ? 1 : Fl_Double_Window::handle(event);
     case FL_RELEASE:
+        if (rightButton) {
+            Application->Guard([&] { form_->PopupContextMenu(Fl::event_x(), Fl::event_y()); });
+            return 1;
+        }
         dragging_ = false;
         return Fl_Double_Window::handle(event);
     case FL_ENTER:
@@ -78,11 +86,6 @@ int FormWindow::handle(int event) {
 }
 
 int FormWindow::HandlePush() {
-    if (Fl::event_button() == FL_RIGHT_MOUSE) {
-        if (form_->PopupMenu())
-            Application->Guard([&] { form_->PopupMenu()->Popup(Fl::event_x_root(), Fl::event_y_root()); });
-        return 1;
-    }
     const int x = Fl::event_x_root(), y = Fl::event_y_root();
     TMessage message{WM_NCHITTEST, 0, static_cast<std::intptr_t>((x & 0xFFFF) | ((y & 0xFFFF) << 16))};
     Application->Guard([&] { form_->Dispatch(message); });
@@ -107,6 +110,11 @@ int FormWindow::HandleKey() {
     bool handled = false;
     Application->Guard([&] { handled = active->KeyDown(vk); });
     return handled;
+}
+
+Fl_Window* MainFormWindow() {
+    const TForm* mainForm = Application->MainForm();
+    return mainForm && mainForm->Showing() ? mainForm->window_ : nullptr;
 }
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
@@ -274,18 +282,31 @@ void TForm::SelectNext(bool forward) {
     }
 }
 
-TControl* TForm::ControlAtWindowPoint(int x, int y) {
+TControl* TForm::ControlAtWindowPoint(int x, int y, bool mouseTargetsOnly) {
     TControl* found = nullptr;
     TWinControl* container = this;
     while (container) {
-        TControl* hit =
-            container->ControlAtPos(x - container->ClientOriginX(), y - container->ClientOriginY());
+        TControl* hit = container->ControlAtPos(x - container->ClientOriginX(),
+                                                y - container->ClientOriginY(), mouseTargetsOnly);
         if (!hit)
             break;
         found = hit;
         container = dynamic_cast<TWinControl*>(hit);
     }
     return found;
+}
+
+TPopupMenu* TForm::ContextMenuAt(int windowX, int windowY) {
+    TControl* control = ControlAtWindowPoint(windowX, windowY, true);
+    for (control = control ? control : this; control; control = control->Parent())
+        if (control->PopupMenu() && control->PopupMenu()->AutoPopup())
+            return control->PopupMenu();
+    return nullptr;
+}
+
+void TForm::PopupContextMenu(int windowX, int windowY) {
+    if (TPopupMenu* menu = ContextMenuAt(windowX, windowY))
+        menu->Popup(window_->x_root() + windowX, window_->y_root() + windowY);
 }
 
 void TForm::UpdateCursor(int windowX, int windowY) {

@@ -11,6 +11,7 @@
 #include "Windows.h"
 
 class FormWindow;
+class Fl_Window;
 class TGlyph;
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -56,6 +57,12 @@ class TForm : public TWinControl {
     virtual void Dispatch(TMessage& message);
     // The form's cursor over a point of the window (Screen's cursor overrides it).
     void UpdateCursor(int windowX, int windowY);
+    // The menu a right click at a point of the window opens: that of the control the mouse acts on
+    // there (disabled controls pass the click to their parent), else its nearest parent's with
+    // one; only a menu with AutoPopup. nullptr when there is none.
+    TPopupMenu* ContextMenuAt(int windowX, int windowY);
+    // Opens that menu at the point.
+    void PopupContextMenu(int windowX, int windowY);
 
     void SetProperty(const std::string& name, const TValue& value) override;
     bool SetEvent(const std::string& name, TNotifyEvent handler) override;
@@ -91,6 +98,7 @@ class TForm : public TWinControl {
   private:
     friend class FormWindow;
     friend class TScreen;
+    friend Fl_Window* MainFormWindow();
     friend class TFormReader;
     void CreateHandle();
     void PaintFrame();
@@ -98,7 +106,7 @@ class TForm : public TWinControl {
     // one, else the caption.
     std::string WindowTitle(const std::string& caption) const;
     void ApplyCursor(TCursor cursor);
-    TControl* ControlAtWindowPoint(int x, int y);
+    TControl* ControlAtWindowPoint(int x, int y, bool mouseTargetsOnly = false);
     void BindField(TComponent* component);
     TNotifyEvent FindMethod(const std::string& name) const;
 

@@ -2,8 +2,7 @@
 
 #include <FL/Fl_RGB_Image.H>
 
-#include "Resources.h"
-#include "XpmPicture.h"
+#include "XpmImage.h"
 
 namespace {
 
@@ -12,6 +11,18 @@ using Rgba = std::vector<std::uint8_t>;
 void Put(Rgba& image, int width, int x, int y, TRGB color) {
     std::uint8_t* p = &image[(std::size_t(y) * width + x) * 4];
     p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = 255;
+}
+
+// The picture's pixels with those of its lower-left colour made transparent (all 0).
+Rgba EnabledLook(const TXpmImage& picture) {
+    const int width = picture.Width(), height = picture.Height();
+    const std::optional<TRGB> ground = picture.Pixel(0, height - 1);
+    Rgba image(std::size_t(width) * height * 4, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (const std::optional<TRGB> c = picture.Pixel(x, y); c && c != ground)
+                Put(image, width, x, y, *c);
+    return image;
 }
 
 bool Dark(const std::uint8_t* p) {
@@ -43,20 +54,19 @@ struct TGlyph::Images {
 };
 
 // The enabled look is the picture itself, the lower-left pixel's colour showing what is beneath.
-TGlyph::TGlyph(const TXpmPicture& picture)
-    : width_(picture.Width), height_(picture.Height),
-      enabled_(RgbaPixels(picture, picture.At(0, picture.Height - 1))),
+TGlyph::TGlyph(const TXpmImage& picture)
+    : width_(picture.Width()), height_(picture.Height()), enabled_(EnabledLook(picture)),
       disabled_(DisabledLook(enabled_, width_, height_)),
       images_(std::make_unique<Images>(enabled_, disabled_, width_, height_)) {}
 
 TGlyph::~TGlyph() = default;
 
 std::shared_ptr<const TGlyph> TGlyph::FromXpm(const std::vector<std::string>& lines) {
-    return std::make_shared<const TGlyph>(ParseXpm(lines));
+    return std::make_shared<const TGlyph>(ReadXpm(lines));
 }
 
 std::shared_ptr<const TGlyph> TGlyph::FromResource(const std::string& name) {
-    return FromXpm(XpmLines(FindResourceData(name, "XPM")));
+    return std::make_shared<const TGlyph>(LoadXpmResource(name));
 }
 
 std::optional<TRGB> TGlyph::Pixel(int x, int y, bool enabled) const {

@@ -9,7 +9,7 @@
 
 #include "Graphics.h"
 
-struct TXpmPicture;
+struct TXpmImage;
 
 class TGlyph {
   public:
@@ -18,7 +18,7 @@ class TGlyph {
     // The picture from the lines of an XPM; throws EReadError when they are not one.
     static std::shared_ptr<const TGlyph> FromXpm(const std::vector<std::string>& lines);
 
-    explicit TGlyph(const TXpmPicture& picture);
+    explicit TGlyph(const TXpmImage& picture);
     ~TGlyph();
     TGlyph(const TGlyph&) = delete;
     TGlyph& operator=(const TGlyph&) = delete;

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr float kHintPauseSeconds = 0.5f;
+
 void (*fltkEnter)(Fl_Widget*) = nullptr;
 
 // The widget whose tooltip FLTK would show for `widget`: itself or its nearest parent with one.
@@ -29,9 +31,10 @@ void FilteredEnter(Fl_Widget* widget) {
 
 } // namespace
 
-void InstallHintFilter() {
+void InstallHints() {
     if (fltkEnter)
         return;
+    Fl_Tooltip::delay(kHintPauseSeconds);
     // FLTK installs its own tooltip entry when the first tooltip is set; do that first so that it
     // cannot replace the wrapper later.
     Fl_Group* building = Fl_Group::current();

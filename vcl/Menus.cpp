@@ -1,10 +1,92 @@
 #include "Menus.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_Menu_Item.H>
-#include <FL/Fl_Window.H>
 
 #include "Application.h"
+#include "FontMap.h"
+#include "Painter.h"
+
+namespace {
+
+// FLTK draws the menu; the old desktop's look comes in through a box type for the menu's frame
+// and a label type for separator lines, both drawn by the painter.
+constexpr Fl_Boxtype kMenuFrame = FL_FREE_BOXTYPE;
+constexpr Fl_Labeltype kSeparatorLine = FL_FREE_LABELTYPE;
+constexpr int kMenuFrameWidth = 3;
+
+Fl_Color FltkColor(TColor color) {
+    const TRGB rgb = ColorToRGB(color);
+    return fl_rgb_color(rgb.r, rgb.g, rgb.b);
+}
+
+// A pop-up menu is framed like a dialog window: a raised edge round the button face.
+void DrawMenuFrame(int x, int y, int w, int h, Fl_Color) {
+    TPainter painter(x, y);
+    painter.FillRect(0, 0, w, h, clBtnFace);
+    painter.DialogFrame(0, 0, w, h);
+}
+
+// An etched line through the middle of the separator's row, reaching almost to the frame (FLTK
+// gives the label a 3-pixel margin on either side).
+void DrawSeparatorLine(const Fl_Label*, int x, int y, int w, int h, Fl_Align) {
+    const int left = x - 2, right = x + w + 1, middle = y + h / 2;
+    TPainter painter(0, 0);
+    painter.Line(left, middle - 1, right, middle - 1, clBtnShadow);
+    painter.Line(left, middle, right, middle, clBtnHighlight);
+}
+
+void MeasureSeparatorLine(const Fl_Label*, int& w, int& h) {
+    w = h = 0;
+}
+
+// The widget FLTK's menu takes its look from: frame, face, highlight and font.
+const Fl_Menu_Button& MenuLook() {
+    static const Fl_Menu_Button* const look = [] {
+        Fl::set_boxtype(kMenuFrame, DrawMenuFrame, kMenuFrameWidth, kMenuFrameWidth, 2 * kMenuFrameWidth,
+                        2 * kMenuFrameWidth);
+        Fl::set_labeltype(kSeparatorLine, DrawSeparatorLine, MeasureSeparatorLine);
+        Fl_Group* building = Fl_Group::current();
+        Fl_Group::current(nullptr);
+        auto* button = new Fl_Menu_Button(0, 0, 0, 0);
+        Fl_Group::current(building);
+        const TFont font;
+        button->box(kMenuFrame);
+        button->color(FltkColor(clBtnFace));
+        button->selection_color(FltkColor(clHighlight));
+        button->textcolor(FltkColor(clBtnText));
+        button->textfont(static_cast<Fl_Font>(FontIndex(font)));
+        button->textsize(font.PixelSize());
+        return button;
+    }();
+    return *look;
+}
+
+// FLTK's entries for the items, one each, in order; a separator is an inactive entry that draws a
+// line. The captions are copied, as a timer may change an item while the menu is open.
+struct MenuEntries {
+    std::vector<std::string> captions;
+    std::vector<Fl_Menu_Item> entries; // ends with FLTK's empty terminator
+
+    explicit MenuEntries(const std::vector<TMenuItem*>& items) {
+        for (const TMenuItem* item : items)
+            captions.push_back(item->Caption());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Fl_Menu_Item entry{};
+            entry.text = captions[i].c_str();
+            if (items[i]->IsLine())
+                entry.labeltype_ = kSeparatorLine;
+            if (items[i]->IsLine() || !items[i]->Enabled())
+                entry.flags = FL_MENU_INACTIVE;
+            entries.push_back(entry);
+        }
+        entries.push_back(Fl_Menu_Item{});
+    }
+};
+
+} // namespace
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -14,9 +96,9 @@ void TMenuItem::Click() {
 
 void TMenuItem::SetProperty(const std::string& name, const TValue& value) {
     if (name == "Caption")
-        Caption = value.AsString();
+        SetCaption(value.AsString());
     else if (name == "Enabled")
-        Enabled = value.AsBoolean();
+        SetEnabled(value.AsBoolean());
     else
         TComponent::SetProperty(name, value);
 }
@@ -36,32 +118,20 @@ bool TPopupMenu::AdoptChild(TComponent* child) {
 
 void TPopupMenu::SetProperty(const std::string& name, const TValue& value) {
     if (name == "AutoPopup")
-        AutoPopup = value.AsBoolean();
+        SetAutoPopup(value.AsBoolean());
     else
         TComponent::SetProperty(name, value);
 }
 
 void TPopupMenu::Popup(int screenX, int screenY) {
-    // FLTK's menu: the item before a separator carries FL_MENU_DIVIDER.
-    std::vector<Fl_Menu_Item> entries;
-    std::vector<TMenuItem*> owners;
-    for (TMenuItem* item : items_) {
-        if (item->IsLine()) {
-            if (!entries.empty())
-                entries.back().flags |= FL_MENU_DIVIDER;
-            continue;
-        }
-        Fl_Menu_Item entry{};
-        entry.text = item->Caption.c_str();
-        entry.flags = item->Enabled ? 0 : FL_MENU_INACTIVE;
-        entries.push_back(entry);
-        owners.push_back(item);
-    }
-    entries.push_back(Fl_Menu_Item{});
-    Fl_Window* window = Fl::first_window();
-    const int x = window ? screenX - window->x_root() : screenX,
-              y = window ? screenY - window->y_root() : screenY;
-    const Fl_Menu_Item* chosen = entries.front().popup(x, y);
+    if (items_.empty())
+        return;
+    const std::vector<TMenuItem*> items = items_;
+    const MenuEntries menu(items);
+    // FLTK places a pop-up relative to the window of the event it is handling.
+    const int windowX = Fl::event_x_root() - Fl::event_x(), windowY = Fl::event_y_root() - Fl::event_y();
+    const Fl_Menu_Item* chosen =
+        menu.entries.front().popup(screenX - windowX, screenY - windowY, nullptr, nullptr, &MenuLook());
     if (chosen)
-        owners[chosen - entries.data()]->Click();
+        items[chosen - menu.entries.data()]->Click();
 }

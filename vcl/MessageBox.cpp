@@ -5,9 +5,12 @@
 #include <FL/fl_draw.H>
 #include <algorithm>
 
+#include "ButtonPress.h"
 #include "Dialogs.h"
 #include "Painter.h"
+#include "WidgetBridge.h"
 #include "Windows.h"
+#include "X11Window.h"
 
 namespace {
 
@@ -65,26 +68,36 @@ class IconBox : public Fl_Box {
     }
 };
 
+// The OK button closes the box when clicked; it presses like every button of the class library.
 class OkButton : public Fl_Widget {
   public:
     OkButton(int x, int y) : Fl_Widget(x, y, kButtonWidth, kButtonHeight, "OK") {}
     void draw() override {
+        const bool down = press_.ShowsDown();
         TPainter painter(x(), y());
-        painter.ButtonFrame(0, 0, w(), h(), down_);
+        painter.ButtonFrame(0, 0, w(), h(), down);
         painter.FocusRect(4, 4, w() - 8, h() - 8);
         TFont font;
         const int tw = TPainter::TextWidth("OK", font), th = TPainter::TextHeight(font);
-        painter.Text((w() - tw) / 2 + down_, (h() - th) / 2 + down_, "OK", font, clBtnText);
+        painter.Text((w() - tw) / 2 + down, (h() - th) / 2 + down, "OK", font, clBtnText);
     }
     int handle(int event) override {
         switch (event) {
         case FL_PUSH:
+            press_.MouseDown(EventMouseButton(), active());
+            return 1;
         case FL_DRAG:
-            SetDown(Fl::event_inside(this));
+        case FL_MOVE:
+            press_.MouseMove(Fl::event_inside(this));
+            return 1;
+        case FL_ENTER:
+            press_.MouseEnter();
+            return 1;
+        case FL_LEAVE:
+            press_.MouseLeave();
             return 1;
         case FL_RELEASE:
-            SetDown(false);
-            if (Fl::event_inside(this))
+            if (press_.MouseUp(EventMouseButton(), Fl::event_inside(this)))
                 window()->hide();
             return 1;
         default:
@@ -93,13 +106,7 @@ class OkButton : public Fl_Widget {
     }
 
   private:
-    void SetDown(bool down) {
-        if (down != down_) {
-            down_ = down;
-            redraw();
-        }
-    }
-    bool down_ = false;
+    TButtonPress press_{[this] { redraw(); }};
 };
 
 class MessageBoxWindow : public Fl_Double_Window {
@@ -147,6 +154,8 @@ int ShowMessageBox(const std::string& text, const char* caption, unsigned flags)
     if (!caption)
         caption = DefaultMessageBoxCaption;
     fl_open_display();
+    EndMenu(); // an open menu would keep the mouse and the keyboard from the box
+
     const TFont font;
     const TextBlock block = Measure(text, font);
     const char* icon = IconName(flags);
@@ -173,8 +182,9 @@ int ShowMessageBox(const std::string& text, const char* caption, unsigned flags)
     new OkButton((w - kButtonWidth) / 2, h - kMargin - kButtonHeight);
     box.end();
     box.position((Fl::w() - w) / 2, (Fl::h() - h) / 2);
+    box.size_range(w, h, w, h);
     box.set_modal();
-    box.show();
+    ShowDialog(&box, MainFormWindow()); // a box belongs to the main window
     while (box.shown())
         Fl::wait();
     if (previouslyActive && previouslyActive->shown())

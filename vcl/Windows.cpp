@@ -1,6 +1,7 @@
 #include "Windows.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <map>
 #include <memory>
@@ -46,4 +47,18 @@ HCURSOR LoadCursorA(HINSTANCE instance, const char* name) {
         slot = std::move(cursor);
     }
     return slot.get();
+}
+
+void EndMenu() {
+    Fl_Window* menu = Fl::grab();
+    if (!menu || !menu->menu_window())
+        return;
+    // FLTK's menu ends on Escape, but lets go of the mouse and keyboard only once its own loop
+    // returns, which waits for whatever is running now: let go here.
+    const int event = Fl::e_number, key = Fl::e_keysym;
+    Fl::e_keysym = FL_Escape;
+    Fl::handle(FL_KEYBOARD, menu);
+    Fl::grab(nullptr);
+    Fl::e_number = event;
+    Fl::e_keysym = key;
 }

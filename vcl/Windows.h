@@ -23,6 +23,11 @@ std::int16_t GetAsyncKeyState(int virtualKey);
 // has no such resource.
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
 
+// Closes the pop-up menu that is open, if one is, as Escape would: nothing is chosen. While a menu
+// is open it holds the mouse and the keyboard, so a window opened meanwhile (a message box shown
+// from a timer) could not be answered.
+void EndMenu();
+
 // Message-box flags.
 constexpr unsigned MB_OK = 0x0000, MB_ICONSTOP = 0x0010, MB_ICONERROR = MB_ICONSTOP,
                    MB_ICONEXCLAMATION = 0x0030, MB_ICONWARNING = MB_ICONEXCLAMATION,

@@ -2,6 +2,28 @@
 
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
+
+namespace {
+
+Atom AtomNamed(const char* name) {
+    return XInternAtom(fl_display, name, False);
+}
+
+void SetAtomProperty(Window window, const char* property, const char* value) {
+    const Atom atom = AtomNamed(value);
+    XChangeProperty(fl_display, window, AtomNamed(property), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&atom), 1);
+}
+
+void SetOwner(Window window, Fl_Window* owner) {
+    if (owner && owner->shown())
+        XSetTransientForHint(fl_display, window, fl_xid(owner));
+    else
+        XDeleteProperty(fl_display, window, XA_WM_TRANSIENT_FOR);
+}
+
+} // namespace
 
 void ShowInTaskBar(Fl_Window* window) {
     Display* display = fl_display;
@@ -15,4 +37,20 @@ void ShowInTaskBar(Fl_Window* window) {
     event.xclient.data.l[3] = 1; // from a normal application
     XSendEvent(display, RootWindow(display, fl_screen), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+void ShowDialog(Fl_Window* dialog, Fl_Window* owner) {
+    fl_open_display();
+    // FLTK creates and maps the X window in one go, and a window manager reads the window's type
+    // when the window asks to be mapped. Holding the server while FLTK maps it and the properties
+    // are set makes the window manager's reading wait until they are there. (FLTK itself marks a
+    // modal window transient for whichever window it showed last; the owner replaces that.)
+    XGrabServer(fl_display);
+    dialog->show();
+    const Window window = fl_xid(dialog);
+    SetAtomProperty(window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
+    SetAtomProperty(window, "_NET_WM_STATE", "_NET_WM_STATE_MODAL");
+    SetOwner(window, owner);
+    XUngrabServer(fl_display);
+    XFlush(fl_display);
 }

@@ -6,3 +6,9 @@ class Fl_Window;
 // A window without decorations is skipped by task bars; this asks the window manager to list
 // it again (removes _NET_WM_STATE_SKIP_TASKBAR).
 void ShowInTaskBar(Fl_Window* window);
+
+// Shows a top-level window as a modal dialog box of `owner` (nullptr: of no other window), so that
+// a window manager frames it as one: the dialog window type, the owner it stays above
+// (WM_TRANSIENT_FOR) and the modal state are on the window before the window manager first
+// looks at it.
+void ShowDialog(Fl_Window* dialog, Fl_Window* owner);

@@ -20,8 +20,9 @@ MessageBoxCatcher::~MessageBoxCatcher() {
 void MessageBoxCatcher::Poll(void* data) {
     auto* self = static_cast<MessageBoxCatcher*>(data);
     Fl::repeat_timeout(kPollSeconds, Poll, self);
+    // A pop-up menu is modal too while it is open; it is no message box.
     Fl_Window* box = Fl::modal();
-    if (!box || !box->shown())
+    if (!box || !box->shown() || box->menu_window())
         return;
     self->heldSeconds_ += kPollSeconds;
     if (self->heldSeconds_ < self->holdSeconds_)

@@ -10,7 +10,7 @@
 
 #include "vcl/Glyph.h"
 #include "vcl/Resources.h"
-#include "vcl/XpmPicture.h"
+#include "vcl/XpmImage.h"
 
 namespace {
 
@@ -56,25 +56,41 @@ TEST(Glyph, NoneIsTransparentToo) {
     EXPECT_FALSE(glyph->Pixel(5, 5, true).has_value()) << "outside the picture";
 }
 
-TEST(XpmPicture, ReadsTheHotSpotAndRejectsMalformedText) {
-    const TXpmPicture cursor = ParseXpm({"2 1 1 1 1 0", ". c None", ".."});
-    EXPECT_EQ(cursor.HotX, 1);
-    EXPECT_EQ(cursor.HotY, 0);
+TEST(XpmImage, ReadsTheHotSpotAndRejectsTextLaidOutWrongly) {
+    const TXpmImage cursor = ReadXpm({"2 1 1 1 1 0", ". c None", ".."});
+    EXPECT_EQ(cursor.hotX, 1);
+    EXPECT_EQ(cursor.hotY, 0);
+    const TXpmImage plain = ReadXpm({"2 1 1 1", ". c None", ".."});
+    EXPECT_EQ(plain.hotX, 0);
+    EXPECT_EQ(plain.hotY, 0);
     const std::vector<std::vector<std::string>> faulty = {
         {},
-        {"2 1 1", ". c #000000", ".."},   // header without characters per pixel
-        {"2 2 1 1", ". c #000000", ".."}, // a row missing
-        {"2 1 1 1", ". c #000000", "."},  // a short row
-        {"2 1 1 1", ". c #000000", ".x"}, // a key with no colour
-        {"2 1 1 1", ". c #00000", ".."},  // a five-digit colour
-        {"2 1 1 1", ". c #00000G", ".."}, // not hexadecimal
-        {"2 1 1 1", ". c black", ".."},   // colour names are not read
-        {"2 1 1 1", ". s name", ".."},    // no colour at all
-        {"0 1 1 1", ". c #000000", ""},   // empty picture
+        {"2 1 1", ". c #000000", ".."},      // header without characters per pixel
+        {"2 2 1 1", ". c #000000", ".."},    // a row missing
+        {"2 1 1 1", ". c #000000", "."},     // a short row
+        {"2 1 1 1", ". c #000000", ".x"},    // a key with no colour
+        {"2 1 1 2", ".", "...."},            // a colour line shorter than a key
+        {"1 1 1 3", "... c #000000", "..."}, // three characters per pixel
+        {"0 1 1 1", ". c #000000", ""},      // empty picture
     };
     for (const auto& lines : faulty) {
         SCOPED_TRACE(lines.empty() ? "(nothing)" : lines[0] + " / " + lines.back());
-        EXPECT_THROW(ParseXpm(lines), EReadError);
+        EXPECT_THROW(ReadXpm(lines), EReadError);
+    }
+}
+
+TEST(XpmImage, ColoursAreWhatTheXServerNamesAndTheRestIsTransparent) {
+    const struct {
+        const char* colour;
+        std::optional<TRGB> pixel;
+    } cases[] = {
+        {"#FF8000", TRGB{255, 128, 0}}, {"red", TRGB{255, 0, 0}},  {"black", TRGB{0, 0, 0}},
+        {"None", std::nullopt},         {"#00000G", std::nullopt}, {"#00000", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        const TXpmImage image = ReadXpm({"1 1 1 1", std::string(". c ") + c.colour, "."});
+        EXPECT_EQ(image.Pixel(0, 0), c.pixel);
     }
 }
 
@@ -86,11 +102,14 @@ std::vector<std::string> ProgramPicture(const std::string& name) {
     return XpmLines(text.str());
 }
 
-std::set<std::string> Colours(const TXpmPicture& picture) {
+std::set<std::string> Colours(const TXpmImage& picture) {
     std::set<std::string> colours;
-    for (const auto& c : picture.Pixels)
-        colours.insert(c ? std::to_string(c->r) + "," + std::to_string(c->g) + "," + std::to_string(c->b)
-                         : "none");
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const auto c = picture.Pixel(x, y);
+            colours.insert(c ? std::to_string(c->r) + "," + std::to_string(c->g) + "," + std::to_string(c->b)
+                             : "none");
+        }
     return colours;
 }
 
@@ -120,11 +139,11 @@ TEST(ProgramPictures, HaveTheirSizesColoursAndTransparentGround) {
     };
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.name);
-        const TXpmPicture picture = ParseXpm(ProgramPicture(p.name));
-        EXPECT_EQ(picture.Width, p.width);
-        EXPECT_EQ(picture.Height, p.height);
+        const TXpmImage picture = ReadXpm(ProgramPicture(p.name));
+        EXPECT_EQ(picture.Width(), p.width);
+        EXPECT_EQ(picture.Height(), p.height);
         EXPECT_EQ(Colours(picture), p.colours);
-        EXPECT_EQ(picture.At(0, p.height - 1), (TRGB{128, 128, 0})) << "an olive lower-left pixel";
+        EXPECT_EQ(picture.Pixel(0, p.height - 1), (TRGB{128, 128, 0})) << "an olive lower-left pixel";
         const TGlyph glyph(picture);
         int shown = 0;
         for (int y = 0; y < glyph.Height(); ++y)
@@ -144,14 +163,14 @@ TEST(ProgramPictures, IconAndCursorAreTransparentRoundTheirShapes) {
     };
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.name);
-        const TXpmPicture picture = ParseXpm(ProgramPicture(p.name));
-        EXPECT_EQ(picture.Width, 32);
-        EXPECT_EQ(picture.Height, 32);
+        const TXpmImage picture = ReadXpm(ProgramPicture(p.name));
+        EXPECT_EQ(picture.Width(), 32);
+        EXPECT_EQ(picture.Height(), 32);
         EXPECT_EQ(Colours(picture), p.colours);
         for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}})
-            EXPECT_FALSE(picture.At(x, y).has_value()) << x << "," << y;
-        EXPECT_EQ(picture.HotX, 0);
-        EXPECT_EQ(picture.HotY, 0);
+            EXPECT_FALSE(picture.Pixel(x, y).has_value()) << x << "," << y;
+        EXPECT_EQ(picture.hotX, 0);
+        EXPECT_EQ(picture.hotY, 0);
     }
 }
 

@@ -1,4 +1,5 @@
-// Tooltips: FLTK's tooltip shows a control's hint only while the control says it is visible.
+// Tooltips: FLTK's tooltip shows a control's hint only while the control says it is visible, after
+// the old desktop's pause.
 #include <FL/Fl_Tooltip.H>
 
 #include "ControlsForm.h"
@@ -10,7 +11,7 @@ class HintsTest : public ControlsFormTest {
   protected:
     void SetUp() override {
         ControlsFormTest::SetUp();
-        InstallHintFilter();
+        InstallHints();
     }
     void TearDown() override {
         Fl_Tooltip::exit(nullptr); // no tooltip pops up during a later test
@@ -37,6 +38,19 @@ TEST_F(HintsTest, TooltipFollowsTheControlsHintRule) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(TooltipFor(c.control), c.shows);
     }
+}
+
+bool TooltipShowing() {
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+        if (w->tooltip_window() && w->visible())
+            return true;
+    return false;
+}
+
+TEST_F(HintsTest, AHintWaitsTheOldDesktopsHalfSecondThenShows) {
+    EXPECT_FLOAT_EQ(Fl_Tooltip::delay(), 0.5f) << "FLTK's own pause is a second";
+    ASSERT_TRUE(TooltipFor(form->Push));
+    EXPECT_TRUE(RunEventLoopUntil(TooltipShowing, 5));
 }
 
 TEST_F(HintsTest, EnablingAndDisablingChangesTheNextTooltip) {
