@@ -1,99 +1,74 @@
 #include "mci/pipeline/AudioOutput.h"
 
-#include <algorithm>
-#include <cstring>
+#include <cstdlib>
+
+#include "mci/pipeline/PulseOutput.h"
+#include "mci/pipeline/SdlOutput.h"
 
 namespace mci {
 
 namespace {
 
-// SDL's buffer in frames: the power of two nearest to 20 ms, so the position, which counts the
-// frames handed to SDL, runs at most about 20 ms ahead of what is heard.
-Uint16 bufferFrames(int rate) {
-    const int target = rate / 50;
-    int frames = 64;
-    while (frames < 8192 && frames * 3 / 2 < target)
-        frames *= 2;
-    return static_cast<Uint16>(frames);
+bool sdlChosen() {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return driver != nullptr && *driver != '\0';
 }
 
-// The silence played after the last frame before the output may close: a few of SDL's buffers,
-// and at least 100 ms for the sound server's own buffer.
-std::uint64_t flushFrames(int rate) {
-    return std::max<std::uint64_t>(3u * bufferFrames(rate), rate / 10);
-}
-
-SDL_AudioFormat sdlFormat(SampleType type) {
-    return type == SampleType::Int16 ? AUDIO_S16SYS : AUDIO_F32SYS;
+std::unique_ptr<OutputBackend> acquired(std::unique_ptr<OutputBackend> backend, const AudioFormat& format,
+                                        MCIERROR& error) {
+    error = backend->acquire(format);
+    return error == 0 ? std::move(backend) : nullptr;
 }
 
 } // namespace
 
-AudioOutput::~AudioOutput() {
-    stop();
-    if (subsystemHeld_)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+AudioOutput::AudioOutput() = default;
+
+AudioOutput::~AudioOutput() = default;
 
 MCIERROR AudioOutput::acquire(const AudioFormat& format) {
-    format_ = format;
-    flushFrames_ = flushFrames(format.rate);
-    // The players handle their own signals; SDL would otherwise swallow SIGINT and SIGTERM.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!subsystemHeld_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return MCIERR_NO_AUDIO_OUTPUT;
-    subsystemHeld_ = true;
-    const SDL_AudioDeviceID probe = openDevice(nullptr);
-    if (probe == 0)
-        return MCIERR_NO_AUDIO_OUTPUT;
-    SDL_CloseAudioDevice(probe);
-    return 0;
+    if (backend_)
+        return backend_->acquire(format);
+    MCIERROR error = 0;
+    if (!sdlChosen())
+        backend_ = acquired(std::make_unique<PulseOutput>(), format, error);
+    if (!backend_)
+        backend_ = acquired(std::make_unique<SdlOutput>(), format, error);
+    return error;
 }
 
-MCIERROR AudioOutput::start(RingBuffer& ring) {
-    stop();
-    silentFrames_ = 0;
-    device_ = openDevice(&ring);
-    if (device_ == 0)
-        return MCIERR_NO_AUDIO_OUTPUT;
-    SDL_PauseAudioDevice(device_, 0);
-    return 0;
+MCIERROR AudioOutput::start(RingBuffer& ring, std::function<void()> wake) {
+    return backend_ ? backend_->start(ring, std::move(wake)) : MCIERR_NO_AUDIO_OUTPUT;
+}
+
+void AudioOutput::finish() {
+    if (backend_)
+        backend_->finish();
 }
 
 void AudioOutput::stop() {
-    if (device_ != 0)
-        SDL_CloseAudioDevice(device_);
-    device_ = 0;
-    ring_ = nullptr;
+    if (backend_)
+        backend_->stop();
 }
 
-SDL_AudioDeviceID AudioOutput::openDevice(RingBuffer* ring) {
-    ring_ = ring;
-    SDL_AudioSpec wanted{};
-    wanted.freq = format_.rate;
-    wanted.format = sdlFormat(format_.sampleType);
-    wanted.channels = static_cast<Uint8>(format_.channels);
-    wanted.samples = bufferFrames(format_.rate);
-    wanted.callback = &AudioOutput::fill;
-    wanted.userdata = this;
-    // No changes allowed: SDL converts our format to the hardware's when they differ.
-    return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+std::uint64_t AudioOutput::framesPlayed() const {
+    return backend_ ? backend_->framesPlayed() : 0;
 }
 
-// Runs on SDL's audio thread: copies whole frames from the ring and plays silence for the rest.
-void AudioOutput::fill(void* self, Uint8* stream, int length) {
-    auto* output = static_cast<AudioOutput*>(self);
-    auto* bytes = reinterpret_cast<std::byte*>(stream);
-    const std::size_t frameBytes = output->format_.bytesPerFrame();
-    const std::size_t wanted = static_cast<std::size_t>(length) / frameBytes * frameBytes;
-    const std::size_t copied = output->ring_ ? output->ring_->read(bytes, wanted) : 0;
-    std::memset(bytes + copied, 0, static_cast<std::size_t>(length) - copied);
-    output->framesPlayed_.fetch_add(copied / frameBytes);
-    const std::uint64_t silent = (static_cast<std::size_t>(length) - copied) / frameBytes;
-    if (copied > 0)
-        output->silentFrames_.store(silent);
-    else
-        output->silentFrames_.fetch_add(silent);
+std::uint64_t AudioOutput::takeFramesPlayed() {
+    return backend_ ? backend_->takeFramesPlayed() : 0;
+}
+
+bool AudioOutput::flushed() const {
+    return backend_ && backend_->flushed();
+}
+
+MCIERROR AudioOutput::failure() const {
+    return backend_ ? backend_->failure() : 0;
+}
+
+bool AudioOutput::wakes() const {
+    return backend_ && backend_->wakes();
 }
 
 } // namespace mci

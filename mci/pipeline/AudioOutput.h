@@ -1,52 +1,53 @@
-// The sound output of one device, through SDL2. The SDL audio subsystem is held from acquire() to
-// destruction; the SDL output device itself is open only between start() and stop(), so a device
-// that is not playing holds no stream on the sound server. The output callback copies frames from
-// a ring buffer and counts them; when the ring runs dry it plays silence.
+// The sound output of one device: chooses a backend when the device acquires its output and hands
+// the stream's calls on to it (see OutputBackend for what each call means).
+//
+// SDL_AUDIODRIVER set in the environment chooses SDL with that driver (the tests use SDL's disk
+// and dummy drivers that way). Otherwise the output talks to the sound server through libpulse,
+// which serves PulseAudio and PipeWire desktops alike; when no server answers (plain ALSA), SDL
+// picks what it can.
 #pragma once
 
-#include <SDL2/SDL.h>
-
-#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
-#include "mci/pipeline/RingBuffer.h"
-#include "mci/pipeline/Source.h"
 #include "mci/mci.h"
+#include "mci/pipeline/OutputBackend.h"
 
 namespace mci {
 
 class AudioOutput {
   public:
-    AudioOutput() = default;
+    AudioOutput();
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // Starts SDL audio and checks that an output for format can be opened.
+    // Chooses the backend (once) and makes it ready for format; MCIERR_NO_AUDIO_OUTPUT when no
+    // output of any kind can be had.
     MCIERROR acquire(const AudioFormat& format);
-    // Opens the output and starts taking frames from ring.
-    MCIERROR start(RingBuffer& ring);
-    // Closes the output; no callback runs after it returns. Does nothing when not started.
+    // Opens the output and starts taking frames from ring; an output that wakes() calls wake from
+    // its own thread when the ring has run half empty and when flushed() or failure() may have
+    // changed.
+    MCIERROR start(RingBuffer& ring, std::function<void()> wake = {});
+    // No more frames will come in this run than the ring holds now.
+    void finish();
+    // Closes the output; no frame is taken after it returns. Does nothing when not started.
     void stop();
 
-    // Frames the callback has taken from the ring since the last takeFramesPlayed().
-    std::uint64_t framesPlayed() const { return framesPlayed_.load(); }
-    std::uint64_t takeFramesPlayed() { return framesPlayed_.exchange(0); }
-    // Whether the output has played long enough past its last frame from the ring for that frame
-    // to have left the sound server too: closing the output earlier would cut the end off.
-    bool flushed() const { return silentFrames_.load() >= flushFrames_; }
+    // Frames played since the last takeFramesPlayed().
+    std::uint64_t framesPlayed() const;
+    std::uint64_t takeFramesPlayed();
+    // Whether, after finish(), the run's last frame has been played: closing the output earlier
+    // would cut the end off.
+    bool flushed() const;
+    // 0, or why the output stopped in the middle of a run.
+    MCIERROR failure() const;
+    // Whether the output calls wake, so that the feeder need not keep polling it.
+    bool wakes() const;
 
   private:
-    SDL_AudioDeviceID openDevice(RingBuffer* ring);
-    static void fill(void* self, Uint8* stream, int length);
-
-    AudioFormat format_;
-    bool subsystemHeld_ = false;
-    SDL_AudioDeviceID device_ = 0;
-    RingBuffer* ring_ = nullptr;
-    std::atomic<std::uint64_t> framesPlayed_{0};
-    std::atomic<std::uint64_t> silentFrames_{0}; // silence played since the last frame from the ring
-    std::uint64_t flushFrames_ = 0;
+    std::unique_ptr<OutputBackend> backend_;
 };
 
 } // namespace mci

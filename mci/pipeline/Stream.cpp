@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace mci {
 
@@ -9,8 +10,11 @@ namespace {
 
 // The feeder tops the ring up this often; the ring holds half a second, so a slow read of the
 // medium has plenty of time before the output runs dry, while the feeder wakes (and reads) only
-// twenty times a second. A run's end is noticed within one period.
+// twenty times a second, and notices a run's end within one period. An output that wakes the
+// feeder itself, when the ring has run half empty and when the run's end has been played, lets it
+// sleep longer: waking costs more processor time than the reading.
 constexpr std::chrono::milliseconds feedPeriod{50};
+constexpr std::chrono::milliseconds wokenPeriod{250};
 constexpr std::size_t scratchFrames = 4096;
 
 std::size_t ringFrames(const AudioFormat& format) {
@@ -56,7 +60,7 @@ void Stream::halt() {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
-    wakeFeeder_.notify_all();
+    wake();
     if (feeder_.joinable())
         feeder_.join();
     std::lock_guard lock(mutex_);
@@ -106,20 +110,11 @@ void Stream::fillRing(std::uint64_t upToFrames) {
     }
 }
 
-// The feeder thread: starts the run, keeps the ring topped up and, once the output has played
-// everything (or the run is halted), ends it.
+// The feeder thread: starts the run, feeds it and ends it.
 void Stream::feed() {
     MCIERROR error = startRun();
-    std::unique_lock lock(mutex_);
-    while (error == 0 && !quit_) {
-        lock.unlock();
-        fillRing(ringFrames(format_));
-        lock.lock();
-        if (drained())
-            break;
-        wakeFeeder_.wait_for(lock, feedPeriod, [this] { return quit_; });
-    }
-    lock.unlock();
+    if (error == 0)
+        error = keepFeeding();
     finishRun(error);
 }
 
@@ -128,11 +123,51 @@ MCIERROR Stream::startRun() {
     if (!source_->seek(fed_))
         return MCIERR_HARDWARE;
     fillRing(startFrames(format_));
-    return output_.start(ring_);
+    return output_.start(ring_, [this] { wake(); });
 }
 
-// Closes the output (no callback runs after it) and folds the frames it played into the
-// position; only the folding holds the lock.
+// Keeps the ring topped up and tells the output once it holds the run's last frame; returns when
+// the output has played that frame or the run is halted (0), or with the output's failure.
+MCIERROR Stream::keepFeeding() {
+    const auto period = output_.wakes() ? wokenPeriod : feedPeriod;
+    bool finished = false;
+    while (!quitting()) {
+        fillRing(ringFrames(format_));
+        if (sourceDone_ && !std::exchange(finished, true))
+            output_.finish();
+        if (MCIERROR error = output_.failure())
+            return error;
+        if (drained())
+            return 0;
+        sleep(period);
+    }
+    return 0;
+}
+
+bool Stream::quitting() const {
+    std::lock_guard lock(mutex_);
+    return quit_;
+}
+
+// The wake is remembered until the feeder sleeps, so none is lost. Its lock is held for nothing
+// else: the output calls wake() holding its own lock, which position queries take inside the
+// stream's.
+void Stream::wake() {
+    {
+        std::lock_guard lock(wakeMutex_);
+        woken_ = true;
+    }
+    wakeFeeder_.notify_all();
+}
+
+void Stream::sleep(std::chrono::milliseconds period) {
+    std::unique_lock lock(wakeMutex_);
+    wakeFeeder_.wait_for(lock, period, [this] { return woken_; });
+    woken_ = false;
+}
+
+// Closes the output (nothing is taken from the ring after it) and folds the frames it played into
+// the position; only the folding holds the lock.
 void Stream::finishRun(MCIERROR error) {
     output_.stop();
     std::lock_guard lock(mutex_);

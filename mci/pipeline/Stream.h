@@ -1,19 +1,22 @@
 // Plays a source through the audio output. A feeder thread reads the source ahead into a ring
-// buffer while the output's callback takes frames from the ring; the position is the first frame
-// of the current run plus the frames the output has taken. Halting or seeking drops what was read
-// ahead, so the next run reads the source again from the position. A source that gives fewer
-// frames than it announced (a file cut short, a read error) ends there: the length shrinks to
-// what could be read, so the run ends as at the end of the medium rather than short of it.
+// buffer while the output takes frames from the ring on its own thread; the position is the first
+// frame of the current run plus the frames the output has played. Halting or seeking drops what
+// was read ahead, so the next run reads the source again from the position. A source that gives
+// fewer frames than it announced (a file cut short, a read error) ends there: the length shrinks
+// to what could be read, so the run ends as at the end of the medium rather than short of it.
 //
 // A run starts on the feeder thread: positioning the source, the first reads and opening the
 // output all happen there, so a play request returns before the medium is touched (a CD drive
 // may take seconds to spin up). The output is also closed there, outside the stream's lock, so
-// that position queries never wait behind it.
+// that position queries never wait behind it. Once the ring holds the run's last frame the output
+// is told so (finish()); the run ends when the output has played that frame, or when the output
+// fails, which ends the run with its error.
 //
 // One controlling thread calls the members; the feeder thread is private to the stream.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -35,7 +38,8 @@ class Stream {
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
-    // Checks that an output for the source's format can be opened; called once, before playing.
+    // Chooses the output for the source's format and checks that it can be had; called once,
+    // before playing.
     MCIERROR acquireOutput() { return output_.acquire(format_); }
 
     // Plays from the position up to endFrame (at most the length) and returns at once. Playing
@@ -47,7 +51,8 @@ class Stream {
     // Halts and moves the position to frame (at most length()).
     void seek(std::uint64_t frame);
     // Returns once playing has stopped, at its end or by halt(): 0, or the error that kept the
-    // run from starting (the source could not be positioned, or no output could be opened).
+    // run from starting (the source could not be positioned, or no output could be opened) or
+    // cut it off (the output failed).
     MCIERROR waitUntilHalted();
 
     bool playing() const;
@@ -57,9 +62,13 @@ class Stream {
 
   private:
     void fillRing(std::uint64_t upToFrames);
-    bool drained() const { return sourceDone_ && ring_.readable() == 0 && output_.flushed(); }
+    bool drained() const { return sourceDone_ && output_.flushed(); }
     void feed();
     MCIERROR startRun();
+    MCIERROR keepFeeding();
+    bool quitting() const;
+    void wake();
+    void sleep(std::chrono::milliseconds period);
     void finishRun(MCIERROR error);
 
     std::unique_ptr<Source> source_;
@@ -75,13 +84,16 @@ class Stream {
     bool sourceDone_ = false; // everything up to end_ (or the source's end) is in the ring
 
     mutable std::mutex mutex_;
-    std::condition_variable wakeFeeder_;
     std::condition_variable halted_;
     std::uint64_t runStart_ = 0; // position of the first frame of this run
-    MCIERROR runError_ = 0;      // why the last run could not start
+    MCIERROR runError_ = 0;      // why the last run could not start, or was cut off
     bool playing_ = false;
     bool quit_ = false;
     std::thread feeder_;
+
+    std::mutex wakeMutex_;
+    std::condition_variable wakeFeeder_;
+    bool woken_ = false; // a wake the feeder has not slept on yet
 };
 
 } // namespace mci

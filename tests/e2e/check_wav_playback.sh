@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Playing a WAV file through a real sound server: the file is chosen with the WAV button's dialog
-# and played with Play through SDL's PulseAudio output into a null sink whose monitor is recorded.
+# and played with Play into a null sink whose monitor is recorded. The player runs without
+# SDL_AUDIODRIVER, as on a desktop, so the sound goes through libpulse: its stream ("Playback")
+# shows on the server while the file plays and is gone once it has ended.
 # The recording must hold every frame of the file unchanged and in order, followed by silence only. On the way:
 # the status line shows a word once playing, the clock moves while playing and shows "00:00" again
 # at the end of the file, and Exit afterwards ends the program with status 0.
@@ -14,7 +16,7 @@ pcm=$TOOL
 start_xvfb
 start_pulse
 record_start "$WORK/recording.raw"
-start_player SDL_AUDIODRIVER=pulseaudio
+start_player -u SDL_AUDIODRIVER
 
 read -r cx cy <<<"$(client_to_screen 75 18)"  # the clock
 read -r sx sy <<<"$(client_to_screen 337 18)" # the status line
@@ -26,16 +28,20 @@ clock_is_start() {
     cmp -s "$WORK/clock-start.rgb" "$WORK/clock-now.rgb"
 }
 clock_moved() { ! clock_is_start; }
+our_stream_plays() { pactl list sink-inputs | grep -q 'media.name = "Playback"'; }
+no_stream_left() { [ -z "$(pactl list short sink-inputs)" ]; }
 status_shows() { shot "$WORK/now.png"; [ "$(count_lit "$WORK/now.png" "$sx" "$sy" 60 14)" -gt 20 ]; }
 
 open_wav "$WORK/tone.wav"
 click_client 131 76
 played_at=$(date +%s%N)
 wait_for 5 status_shows || fail "the status line stayed empty after Play"
+wait_for 5 our_stream_plays || fail "no libpulse stream named Playback on the server while playing"
 wait_for 5 clock_moved ||
     fail "the clock did not move while the file played"
 wait_for $((seconds + 5)) clock_is_start || fail "the clock did not go back to 00:00 at the end of the file"
 status_shows || fail "the status line went blank at the end of the file"
+wait_for 5 no_stream_left || fail "a stream stayed on the server after the end of the file"
 
 # Let the end of the file pass through the server before the recording stops.
 until [ $(($(date +%s%N) - played_at)) -gt $(((seconds + 1) * 1000000000)) ]; do sleep 0.1; done

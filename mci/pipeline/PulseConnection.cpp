@@ -1,0 +1,123 @@
+#include "mci/pipeline/PulseConnection.h"
+
+#include <pulse/rtclock.h>
+
+namespace mci {
+
+namespace {
+
+// How long the server may take to accept a connection, or to answer one request, before it counts
+// as gone. A local server answers in a few milliseconds.
+constexpr pa_usec_t answerTimeout = 2 * PA_USEC_PER_SEC;
+
+bool settled(pa_context_state_t state) {
+    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+}
+
+// What a wait's deadline passes to its timer.
+struct Deadline {
+    PulseConnection* connection;
+    bool passed = false;
+};
+
+void onDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* deadline) {
+    auto* self = static_cast<Deadline*>(deadline);
+    self->passed = true;
+    self->connection->signal();
+}
+
+} // namespace
+
+PulseConnection::PulseConnection() : mainloop_(pa_threaded_mainloop_new()) {}
+
+PulseConnection::~PulseConnection() {
+    if (mainloop_ == nullptr)
+        return;
+    {
+        Lock lock(*this);
+        disconnect();
+    }
+    pa_threaded_mainloop_stop(mainloop_);
+    pa_threaded_mainloop_free(mainloop_);
+}
+
+PulseConnection::Lock::Lock(PulseConnection& connection) : mainloop_(connection.mainloop_) {
+    if (mainloop_ != nullptr)
+        pa_threaded_mainloop_lock(mainloop_);
+}
+
+PulseConnection::Lock::~Lock() {
+    if (mainloop_ != nullptr)
+        pa_threaded_mainloop_unlock(mainloop_);
+}
+
+bool PulseConnection::connect() {
+    if (!startThread())
+        return false;
+    Lock lock(*this);
+    disconnect();
+    // No name: libpulse names the client after the program.
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), nullptr);
+    if (context_ == nullptr)
+        return false;
+    pa_context_set_state_callback(context_, &PulseConnection::onChange, this);
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return false;
+    waitUntil([this] { return settled(pa_context_get_state(context_)); }, answerTimeout);
+    return ready();
+}
+
+bool PulseConnection::startThread() {
+    if (mainloop_ != nullptr && !threadRunning_)
+        threadRunning_ = pa_threaded_mainloop_start(mainloop_) == 0;
+    return threadRunning_;
+}
+
+void PulseConnection::disconnect() {
+    if (context_ == nullptr)
+        return;
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+}
+
+bool PulseConnection::ready() const {
+    return context_ != nullptr && pa_context_get_state(context_) == PA_CONTEXT_READY;
+}
+
+bool PulseConnection::waitUntil(const std::function<bool()>& done, pa_usec_t timeoutUsec) {
+    Deadline deadline{this};
+    pa_time_event* timer =
+        pa_context_rttime_new(context_, pa_rtclock_now() + timeoutUsec, &onDeadline, &deadline);
+    while (!done() && !deadline.passed)
+        pa_threaded_mainloop_wait(mainloop_);
+    pa_threaded_mainloop_get_api(mainloop_)->time_free(timer);
+    return done();
+}
+
+bool PulseConnection::complete(pa_operation* operation) {
+    if (operation == nullptr)
+        return false;
+    pa_operation_set_state_callback(operation, &PulseConnection::onOperationChange, this);
+    const auto ended = [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; };
+    if (!waitUntil(ended, answerTimeout))
+        pa_operation_cancel(operation);
+    const bool completed = pa_operation_get_state(operation) == PA_OPERATION_DONE;
+    pa_operation_unref(operation);
+    return completed;
+}
+
+void PulseConnection::signal() {
+    pa_threaded_mainloop_signal(mainloop_, 0);
+}
+
+void PulseConnection::onChange(pa_context*, void* self) {
+    static_cast<PulseConnection*>(self)->signal();
+}
+
+void PulseConnection::onOperationChange(pa_operation*, void* self) {
+    static_cast<PulseConnection*>(self)->signal();
+}
+
+} // namespace mci

@@ -1,0 +1,61 @@
+// A connection to the sound server through libpulse: a threaded mainloop, whose own thread runs
+// every libpulse callback, and a context on it. The server is the one PULSE_SERVER or the user's
+// configuration names (PipeWire desktops answer through pipewire-pulse); none is ever started.
+//
+// libpulse objects are touched only with the lock held (Lock). Every wait has a deadline, so a
+// server that stops answering cannot hold a caller for long.
+#pragma once
+
+#include <pulse/pulseaudio.h>
+
+#include <functional>
+
+namespace mci {
+
+class PulseConnection {
+  public:
+    PulseConnection();
+    ~PulseConnection();
+    PulseConnection(const PulseConnection&) = delete;
+    PulseConnection& operator=(const PulseConnection&) = delete;
+
+    // Holds the lock for its lifetime: libpulse's objects may be used meanwhile.
+    class Lock {
+      public:
+        explicit Lock(PulseConnection& connection);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+      private:
+        pa_threaded_mainloop* mainloop_;
+    };
+
+    // Without the lock: starts the mainloop's thread if needed and connects, replacing an earlier
+    // context; false when no server answers within a short deadline.
+    bool connect();
+
+    // The rest with the lock held.
+    bool ready() const;
+    pa_context* context() const { return context_; }
+    pa_mainloop_api* api() const { return pa_threaded_mainloop_get_api(mainloop_); }
+    // Waits until done() holds or timeoutUsec has passed, the lock released meanwhile; returns
+    // done(). Callbacks that may make done() true call signal().
+    bool waitUntil(const std::function<bool()>& done, pa_usec_t timeoutUsec);
+    // Waits for an operation to end and releases it; whether it completed. nullptr (a request
+    // that could not be sent) counts as failed.
+    bool complete(pa_operation* operation);
+    void signal();
+
+  private:
+    bool startThread();
+    void disconnect();
+    static void onChange(pa_context* context, void* self);
+    static void onOperationChange(pa_operation* operation, void* self);
+
+    pa_threaded_mainloop* mainloop_ = nullptr;
+    pa_context* context_ = nullptr;
+    bool threadRunning_ = false;
+};
+
+} // namespace mci

@@ -1,0 +1,78 @@
+#include "mci/pipeline/PulseOutput.h"
+
+namespace mci {
+
+using Lock = PulseConnection::Lock;
+
+PulseOutput::~PulseOutput() {
+    stop();
+}
+
+MCIERROR PulseOutput::acquire(const AudioFormat& format) {
+    format_ = format;
+    {
+        Lock lock(connection_);
+        if (connection_.ready())
+            return 0;
+    }
+    return connection_.connect() ? 0 : MCIERR_NO_AUDIO_OUTPUT;
+}
+
+MCIERROR PulseOutput::start(RingBuffer& ring, std::function<void()> wake) {
+    stop();
+    if (openPlayback(ring, wake))
+        return 0;
+    if (connection_.connect() && openPlayback(ring, wake))
+        return 0;
+    return MCIERR_NO_AUDIO_OUTPUT;
+}
+
+// A playback that fails to open goes (and removes its stream) while the lock is still held.
+bool PulseOutput::openPlayback(RingBuffer& ring, const std::function<void()>& wake) {
+    Lock lock(connection_);
+    if (!connection_.ready())
+        return false;
+    auto playback = std::make_unique<PulsePlayback>(connection_, format_, ring, wake);
+    if (!playback->open())
+        return false;
+    playback_ = std::move(playback);
+    return true;
+}
+
+void PulseOutput::finish() {
+    Lock lock(connection_);
+    if (playback_)
+        playback_->finish();
+}
+
+void PulseOutput::stop() {
+    Lock lock(connection_);
+    if (!playback_)
+        return;
+    played_ = playback_->close();
+    playback_.reset();
+}
+
+std::uint64_t PulseOutput::framesPlayed() const {
+    Lock lock(connection_);
+    return playback_ ? playback_->framesPlayed() : played_;
+}
+
+std::uint64_t PulseOutput::takeFramesPlayed() {
+    Lock lock(connection_);
+    const std::uint64_t frames = played_;
+    played_ = 0;
+    return frames;
+}
+
+bool PulseOutput::flushed() const {
+    Lock lock(connection_);
+    return playback_ && playback_->drained();
+}
+
+MCIERROR PulseOutput::failure() const {
+    Lock lock(connection_);
+    return playback_ && playback_->failed() ? MCIERR_NO_AUDIO_OUTPUT : 0;
+}
+
+} // namespace mci

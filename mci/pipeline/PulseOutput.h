@@ -1,0 +1,45 @@
+// The sound output through libpulse, straight to the sound server (PulseAudio, or PipeWire through
+// pipewire-pulse). The connection is made when the device acquires its output and kept until the
+// device goes; a playback stream exists only while a run plays (PulsePlayback). A run that finds
+// the connection gone (the server restarted) connects once more before it gives up.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "mci/pipeline/OutputBackend.h"
+#include "mci/pipeline/PulseConnection.h"
+#include "mci/pipeline/PulsePlayback.h"
+
+namespace mci {
+
+class PulseOutput : public OutputBackend {
+  public:
+    PulseOutput() = default;
+    ~PulseOutput() override;
+    PulseOutput(const PulseOutput&) = delete;
+    PulseOutput& operator=(const PulseOutput&) = delete;
+
+    // Connects to the server; MCIERR_NO_AUDIO_OUTPUT when none answers.
+    MCIERROR acquire(const AudioFormat& format) override;
+    MCIERROR start(RingBuffer& ring, std::function<void()> wake) override;
+    void finish() override;
+    void stop() override;
+
+    std::uint64_t framesPlayed() const override;
+    // Taken after stop(): the frames the stopped run played.
+    std::uint64_t takeFramesPlayed() override;
+    bool flushed() const override;
+    MCIERROR failure() const override;
+    bool wakes() const override { return true; }
+
+  private:
+    bool openPlayback(RingBuffer& ring, const std::function<void()>& wake);
+
+    AudioFormat format_;
+    mutable PulseConnection connection_;
+    std::unique_ptr<PulsePlayback> playback_; // under the connection's lock, as is played_
+    std::uint64_t played_ = 0;                // frames the last stopped run played, until taken
+};
+
+} // namespace mci
