@@ -2,11 +2,39 @@
 // with the desk player. One caption-less double-buffered window at the player's place, black, with
 // a grey panel, a black display, a large aqua clock and three small labels in FLTK's own fonts.
 // Ends when its window is asked to close.
+//
+//   floor_window                 the desk player's floor, as above
+//   floor_window WxH+X+Y         a bare caption-less double-buffered window of that size at that
+//                                place, in the button face grey, without labels: the floor of a
+//                                window without text (the mini player's is 176x28+305+320)
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
 
-int main() {
+#include <cstdio>
+
+namespace {
+
+int Bare(int x, int y, int w, int h) {
+    Fl_Double_Window window(x, y, w, h, "floor");
+    window.border(0);
+    window.color(fl_rgb_color(192, 192, 192));
+    window.end();
+    window.show();
+    return Fl::run();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2) {
+        int w = 0, h = 0, x = 0, y = 0;
+        if (std::sscanf(argv[1], "%dx%d+%d+%d", &w, &h, &x, &y) != 4 || w <= 0 || h <= 0) {
+            std::fprintf(stderr, "usage: floor_window [WIDTHxHEIGHT+X+Y]\n");
+            return 2;
+        }
+        return Bare(x, y, w, h);
+    }
     Fl_Double_Window window(116, 203, 640, 90, "floor");
     window.border(0);
     window.color(FL_BLACK);

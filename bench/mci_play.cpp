@@ -4,7 +4,15 @@
 //   mci_play latency FILE N    N times: seek to the start, then time a non-waiting MCI_PLAY until
 //                              MCI_STATUS reports a position above 0 (the output has taken the
 //                              first frames); stop. Prints each time and the median in ms.
-// SDL's environment chooses the output (SDL_AUDIODRIVER, PULSE_SERVER).
+//   mci_play first-sample FILE N
+//                              N times: seek to the start, then time a non-waiting MCI_PLAY until
+//                              its first sound reaches the 44.1 kHz null sink "t" of the server
+//                              (recorded from t.monitor); stop. Prints each time, the median and
+//                              the worst in ms.
+//   mci_play cd TRACK          MCI_OPEN the CD audio device (the drive named by MCI_CDAUDIO_DEVICE),
+//                              set the time format to TMSF, MCI_PLAY that track from its start to its
+//                              end (MCI_FROM, MCI_TO) with MCI_WAIT, MCI_CLOSE.
+// The environment chooses the output: libpulse (PULSE_SERVER), or SDL when SDL_AUDIODRIVER is set.
 #include <time.h>
 #include <unistd.h>
 
@@ -12,8 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "MonitorRecorder.h"
 #include "mci/mci.h"
 
 namespace {
@@ -38,13 +48,106 @@ MCIERROR Send(MCIDEVICEID id, unsigned message, std::uintptr_t flags, Params& pa
     return mciSendCommandA(id, message, flags, reinterpret_cast<std::uintptr_t>(&params));
 }
 
+constexpr int sinkRate = 44100;
+
+bool Seek(MCIDEVICEID id) {
+    MCI_SEEK_PARMS seek{};
+    return Check(Send(id, MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, seek), "seek");
+}
+
+void Stop(MCIDEVICEID id) {
+    MCI_GENERIC_PARMS stop{};
+    Send(id, MCI_STOP, MCI_WAIT, stop);
+}
+
+// Lets 100 ms more of the sink's sound be recorded, so that what was played has passed the sink.
+void LetPass(const MonitorRecorder& recorder) {
+    const std::uint64_t until = recorder.framesRecorded() + sinkRate / 10;
+    const double start = NowMs();
+    while (recorder.framesRecorded() < until && NowMs() - start < 2000)
+        usleep(1000);
+}
+
+// One play from the start: the time from the request to the first sound at the sink, in ms.
+std::optional<double> TimeFirstSample(MCIDEVICEID id, const MonitorRecorder& recorder) {
+    if (!Seek(id))
+        return std::nullopt;
+    const std::uint64_t from = recorder.framesRecorded(); // silence up to the request
+    const double requested = MonitorRecorder::seconds();
+    MCI_PLAY_PARMS params{};
+    if (!Check(Send(id, MCI_PLAY, 0, params), "play"))
+        return std::nullopt;
+    std::optional<std::uint64_t> first;
+    while (!(first = recorder.firstSoundFrom(from)) && MonitorRecorder::seconds() - requested < 2)
+        usleep(1000);
+    Stop(id);
+    LetPass(recorder);
+    if (!first)
+        std::fprintf(stderr, "mci_play: no sound reached the sink within 2 s\n");
+    return first ? std::optional((recorder.reachedAt(*first) - requested) * 1000) : std::nullopt;
+}
+
+int FirstSample(MCIDEVICEID id, int runs) {
+    MonitorRecorder recorder(sinkRate);
+    if (!recorder.started()) {
+        std::fprintf(stderr, "mci_play: cannot record t.monitor\n");
+        return 1;
+    }
+    LetPass(recorder);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const std::optional<double> took = TimeFirstSample(id, recorder);
+        if (!took)
+            return 1;
+        times.push_back(*took);
+        std::printf("%.2f ", *took);
+        std::fflush(stdout);
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+        std::printf("\nmedian_ms %.2f worst_ms %.2f\n", times[times.size() / 2], times.back());
+    return 0;
+}
+
+// Plays one track of the disc in the CD drive from its start to its end, and waits for its end.
+int PlayTrack(std::uint32_t track) {
+    MCI_OPEN_PARMSA open{};
+    open.lpstrDeviceType = "CDAudio";
+    if (!Check(Send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_WAIT, open), "open CDAudio"))
+        return 1;
+    const MCIDEVICEID id = open.wDeviceID;
+    MCI_SET_PARMS set{};
+    set.dwTimeFormat = MCI_FORMAT_TMSF;
+    MCI_STATUS_PARMS length{};
+    length.dwItem = MCI_STATUS_LENGTH;
+    length.dwTrack = track;
+    int status = 1;
+    if (Check(Send(id, MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT, set), "set TMSF") &&
+        Check(Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_TRACK | MCI_WAIT, length), "track length")) {
+        // A length comes as MSF: the track's end is that far into the track.
+        const auto msf = static_cast<std::uint32_t>(length.dwReturn);
+        MCI_PLAY_PARMS params{};
+        params.dwFrom = MCI_MAKE_TMSF(track, 0, 0, 0);
+        params.dwTo = MCI_MAKE_TMSF(track, MCI_MSF_MINUTE(msf), MCI_MSF_SECOND(msf), MCI_MSF_FRAME(msf));
+        status = Check(Send(id, MCI_PLAY, MCI_FROM | MCI_TO | MCI_WAIT, params), "play") ? 0 : 1;
+    }
+    MCI_GENERIC_PARMS close{};
+    Send(id, MCI_CLOSE, MCI_WAIT, close);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && !std::strcmp(argv[1], "cd") && std::atoi(argv[2]) > 0)
+        return PlayTrack(static_cast<std::uint32_t>(std::atoi(argv[2])));
     const bool play = argc == 3 && !std::strcmp(argv[1], "play");
     const bool latency = argc == 4 && !std::strcmp(argv[1], "latency");
-    if (!play && !latency) {
-        std::fprintf(stderr, "usage: mci_play play FILE | mci_play latency FILE N\n");
+    const bool firstSample = argc == 4 && !std::strcmp(argv[1], "first-sample");
+    if (!play && !latency && !firstSample) {
+        std::fprintf(stderr,
+                     "usage: mci_play play FILE | mci_play latency FILE N | mci_play first-sample FILE N\n"
+                     "       mci_play cd TRACK\n");
         return 2;
     }
     MCI_OPEN_PARMSA open{};
@@ -56,6 +159,8 @@ int main(int argc, char** argv) {
     if (play) {
         MCI_PLAY_PARMS params{};
         status = Check(Send(id, MCI_PLAY, MCI_WAIT, params), "play") ? 0 : 1;
+    } else if (firstSample) {
+        status = FirstSample(id, std::atoi(argv[3]));
     } else {
         std::vector<double> times;
         for (int i = 0, n = std::atoi(argv[3]); i < n && status == 0; ++i) {

@@ -5,7 +5,7 @@
 #
 #   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=3 (20 s plays),
 #                                     BENCH_MIDI_RUNS=5 (MIDI renders), BENCH_LATENCY_RUNS=15
-#   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi
+#   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi, cd, mini
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=${BENCH_RUNS:-9}
@@ -14,7 +14,7 @@ midi_runs=${BENCH_MIDI_RUNS:-5}
 latency_runs=${BENCH_LATENCY_RUNS:-15}
 only=${BENCH_ONLY:-}
 for part in ${only//,/ }; do
-    case $part in startup | wav | midi) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi)" >&2 && exit 2 ;; esac
+    case $part in startup | wav | midi | cd | mini) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, mini)" >&2 && exit 2 ;; esac
 done
 
 bash scripts/build.sh bench >/dev/null
@@ -27,9 +27,11 @@ verdict() { awk -v ok="$1" 'BEGIN { print ok ? "ok" : "OVER TARGET" }'; }
 # want PART: the part is to run (BENCH_ONLY is empty or names it).
 want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
 
-want startup && start_xvfb
-want wav || want midi && start_pulse
-export SDL_AUDIODRIVER=pulseaudio
+want startup || want mini && start_xvfb
+want wav || want midi || want cd || want mini && start_pulse
+# The media layer plays through libpulse by itself when a sound server answers (SDL_AUDIODRIVER
+# unset), as on a desktop; SDL's PulseAudio output is measured beside it for reference.
+unset SDL_AUDIODRIVER
 
 # --- start-up: exec to window mapped, and peak resident memory -------------------------------------
 if want startup; then
@@ -83,15 +85,22 @@ if want wav; then
     c_paplay=$(tr ' ' '\n' <<<"$cpu_paplay" | grep . | median)
     latencies=$("$bin/mci_play" latency "$WORK/tone20.wav" "$latency_runs") || fail "latency run failed"
     lat=$(awk '/^median_ms/ { print $2 }' <<<"$latencies")
+    first=$("$bin/mci_play" first-sample "$WORK/tone20.wav" 20) || fail "first-sample run failed"
+    first_median=$(awk '/^median_ms/ { print $2 }' <<<"$first")
+    first_worst=$(awk '/^median_ms/ { print $4 }' <<<"$first")
+    read -r _ sdl_cpu _ <<<"$(SDL_AUDIODRIVER=pulseaudio "$bin/cputime" "$bin/mci_play" play "$WORK/tone20.wav")"
 
     echo "Playback of a 20 s 44.1 kHz stereo WAV into the null sink, median of $play_runs runs (CPU = user + system)"
-    printf '  CPU              mci %.3f s   paplay %.3f s   ratio %.2f   target <= 1.50   %s\n' \
+    printf '  CPU              mci %.3f s   paplay %.3f s   ratio %.2f   target <= 1.30   %s\n' \
         "$c_mci" "$c_paplay" "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a / b }')" \
-        "$(verdict "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a <= 1.5 * b }')")"
+        "$(verdict "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a <= 1.3 * b }')")"
     echo "  runs: mci cpu ${cpu_mci}s, wall ${wall_mci}s; paplay cpu ${cpu_paplay}s, wall ${wall_paplay}s"
     printf '  play to first frame taken by the output: median %.1f ms   target <= 30 ms   %s\n' "$lat" \
         "$(verdict "$(awk -v a="$lat" 'BEGIN { print a <= 30 }')")"
     echo "  runs (ms): $(head -1 <<<"$latencies")"
+    printf '  play to first sample at the sink, 20 plays: median %.1f ms, worst %.1f ms   target: worst <= 30 ms   %s\n' \
+        "$first_median" "$first_worst" "$(verdict "$(awk -v a="$first_worst" 'BEGIN { print a <= 30 }')")"
+    echo "  for reference, SDL's PulseAudio output: CPU ${sdl_cpu} s"
 fi
 
 # --- MIDI: processor time to render a dense 20 s piece, and the delay to the first frame ------------
@@ -148,4 +157,78 @@ if want midi; then
     printf '                                                 worst  %.1f ms   target <= 60 ms   %s\n' \
         "$worst" "$(verdict "$(awk -v a="$worst" 'BEGIN { print a <= 60 }')")"
     echo "  runs (ms): $(head -1 <<<"$latencies")"
+fi
+
+# --- CD: processor time to play a 20 s track of a disc image, against the same samples as a WAV file --
+if want cd; then
+    # One audio track of 20 s in an image (the drive, MCI_CDAUDIO_DEVICE), and a WAV file of the same
+    # samples, frame for frame; both go through the same output (the SDL_AUDIODRIVER above).
+    "$bin/bench_disctool" write "$WORK/cd20.cue" 20 >/dev/null
+    "$bin/bench_disctool" wav "$WORK/cd20.wav" 20
+    cpu_cd="" cpu_wav="" wall_cd="" wall_wav=""
+    # The two take turns, so that drift in the machine's load touches both alike.
+    for ((run = 1; run <= play_runs; run++)); do
+        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(MCI_CDAUDIO_DEVICE="$WORK/cd20.cue" "$bin/cputime" "$bin/mci_play" cd 1)"
+        [ "$status" = 0 ] || fail "mci_play cd 1 failed (status $status)"
+        cpu_cd+="$cpu " wall_cd+="$wall "
+        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" "$bin/mci_play" play "$WORK/cd20.wav")"
+        [ "$status" = 0 ] || fail "mci_play play on the WAV file failed (status $status)"
+        cpu_wav+="$cpu " wall_wav+="$wall "
+    done
+    for wall in $wall_cd $wall_wav; do
+        awk -v w="$wall" 'BEGIN { exit !(w >= 19.5) }' || fail "a 20 s play ended after $wall s: it did not play it all"
+    done
+    c_cd=$(tr ' ' '\n' <<<"$cpu_cd" | grep . | median)
+    c_wav=$(tr ' ' '\n' <<<"$cpu_wav" | grep . | median)
+
+    echo "CD: a 20 s track of a disc image against the same samples as a WAV file, median of $play_runs runs"
+    echo "  (CPU = user + system; output SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-unset, libpulse})"
+    printf '  CPU              cd %.3f s   wav %.3f s   ratio %.2f   target <= 1.20   %s\n' \
+        "$c_cd" "$c_wav" "$(awk -v a="$c_cd" -v b="$c_wav" 'BEGIN { print a / b }')" \
+        "$(verdict "$(awk -v a="$c_cd" -v b="$c_wav" 'BEGIN { print a <= 1.2 * b }')")"
+    echo "  runs: cd cpu ${cpu_cd}s, wall ${wall_cd}s; wav cpu ${cpu_wav}s, wall ${wall_wav}s"
+fi
+
+# --- the mini player's start-up, against a bare window of its size ---------------------------------
+if want mini; then
+    mini=$BUILD_DIR/miniplayer/PipquillProject
+    [ -x "$mini" ] || fail "no mini player at $mini"
+    # A disc in the drive, so that no box holds the window back; the device opens it at start.
+    "$bin/bench_disctool" write "$WORK/mini.cue" 2 >/dev/null
+    floor_geometry=176x28+305+320 # the mini player's window: 170 x 22 inside a 3-pixel frame
+    declare -A mini_map mini_rss
+    for program in mini floor; do mini_map[$program]="" mini_rss[$program]=""; done
+    # Run 0 warms the file cache and is not counted; the two take turns.
+    for ((run = 0; run <= runs; run++)); do
+        for program in mini floor; do
+            if [ "$program" = mini ]; then cmd=("$mini"); else cmd=("$bin/floor_window" "$floor_geometry"); fi
+            read -r _ ms _ status _ <<<"$(MCI_CDAUDIO_DEVICE="$WORK/mini.cue" "$bin/startup_probe" -- "${cmd[@]}")" ||
+                fail "$program: no window or did not close: $ms $status"
+            [ "$status" = 0 ] || fail "$program ended with status $status when asked to close its window"
+            MCI_CDAUDIO_DEVICE="$WORK/mini.cue" "$bin/startup_probe" -- /usr/bin/time -f %M -o "$WORK/rss" "${cmd[@]}" \
+                >/dev/null || fail "$program under time: no window"
+            if [ "$run" -gt 0 ]; then
+                mini_map[$program]+="$ms "
+                mini_rss[$program]+="$(tail -1 "$WORK/rss") "
+            fi
+        done
+    done
+    t_mini=$(tr ' ' '\n' <<<"${mini_map[mini]}" | grep . | median)
+    t_floor=$(tr ' ' '\n' <<<"${mini_map[floor]}" | grep . | median)
+    m_mini=$(tr ' ' '\n' <<<"${mini_rss[mini]}" | grep . | median)
+    m_floor=$(tr ' ' '\n' <<<"${mini_rss[floor]}" | grep . | median)
+
+    echo "Mini player start-up against a bare $floor_geometry window, median of $runs runs (exec to window mapped;"
+    echo "  peak RSS by /usr/bin/time -f %M; a one-track disc image in the drive)"
+    printf '  time to window   PipquillProject %6.1f ms   floor %6.1f ms   ratio %.2f   target <= 1.00   %s\n' \
+        "$t_mini" "$t_floor" "$(awk -v a="$t_mini" -v b="$t_floor" 'BEGIN { print a / b }')" \
+        "$(verdict "$(awk -v a="$t_mini" -v b="$t_floor" 'BEGIN { print a <= b }')")"
+    printf '  peak memory      PipquillProject %6.1f MB   floor %6.1f MB   extra %.1f MB   target <= 1 MB   %s\n' \
+        "$(awk -v k="$m_mini" 'BEGIN { print k / 1024 }')" "$(awk -v k="$m_floor" 'BEGIN { print k / 1024 }')" \
+        "$(awk -v a="$m_mini" -v b="$m_floor" 'BEGIN { print (a - b) / 1024 }')" \
+        "$(verdict "$(awk -v a="$m_mini" -v b="$m_floor" 'BEGIN { print a - b <= 1024 }')")"
+    echo "  runs (ms)  PipquillProject: ${mini_map[mini]}"
+    echo "             floor:           ${mini_map[floor]}"
+    echo "  runs (kB)  PipquillProject: ${mini_rss[mini]}"
+    echo "             floor:           ${mini_rss[floor]}"
 fi
