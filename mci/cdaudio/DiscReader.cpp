@@ -14,9 +14,12 @@ namespace mci {
 
 namespace {
 
-// Paranoia's checks, except that a sector it cannot read after its retries is skipped rather
-// than retried for ever: a scratch costs a moment of silence, not the rest of the disc.
-constexpr int paranoiaMode = PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
+// On a real drive, paranoia's checks, except that a sector it cannot read after its retries is
+// skipped rather than retried for ever: a scratch costs a moment of silence, not the rest of the
+// disc. An image holds the samples exactly, with no jitter or scratch to check for: its sectors
+// are read as they are, which costs a fraction of the checked reads.
+constexpr int driveParanoiaMode = PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
+constexpr int imageParanoiaMode = PARANOIA_MODE_DISABLE;
 constexpr int retriesPerSector = 10;
 
 // Paranoia's callback has no argument of ours, so the reading thread notes its skips here.
@@ -58,7 +61,8 @@ MCIERROR DiscReader::open(const Drive& drive, std::unique_ptr<DiscReader>& reade
         cdio_destroy(cdio);
         return MCIERR_CD_UNREADABLE;
     }
-    reader.reset(new DiscReader(cdio, std::move(*toc)));
+    const bool image = drive.format() != DiscFormat::RealDrive;
+    reader.reset(new DiscReader(cdio, std::move(*toc), image ? imageParanoiaMode : driveParanoiaMode));
     return 0;
 }
 
@@ -103,7 +107,7 @@ bool DiscReader::startParanoia() {
         return false;
     paranoia_ = cdio_paranoia_init(audio_);
     if (paranoia_ != nullptr)
-        cdio_paranoia_modeset(paranoia_, paranoiaMode);
+        cdio_paranoia_modeset(paranoia_, paranoiaMode_);
     return paranoia_ != nullptr;
 }
 

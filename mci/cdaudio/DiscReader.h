@@ -40,7 +40,8 @@ class DiscReader {
     SectorRead read(std::uint32_t sector, std::byte* out);
 
   private:
-    DiscReader(_CdIo* cdio, TableOfContents toc) : cdio_(cdio), toc_(std::move(toc)) {}
+    DiscReader(_CdIo* cdio, TableOfContents toc, int paranoiaMode)
+        : cdio_(cdio), toc_(std::move(toc)), paranoiaMode_(paranoiaMode) {}
     bool startParanoia();
     bool paranoiaReads(std::uint32_t sector) const;
     bool moveParanoiaTo(std::uint32_t sector);
@@ -50,6 +51,7 @@ class DiscReader {
     cdrom_paranoia_s* paranoia_ = nullptr; // reads through audio_
     bool paranoiaStarted_ = false;         // tried to start, whether or not it did
     TableOfContents toc_;
+    int paranoiaMode_;                  // how much paranoia checks what it reads
     std::optional<std::uint32_t> next_; // where paranoia reads next
 };
 
