@@ -14,12 +14,9 @@ namespace mci {
 
 namespace {
 
-// On a real drive, paranoia's checks, except that a sector it cannot read after its retries is
-// skipped rather than retried for ever: a scratch costs a moment of silence, not the rest of the
-// disc. An image holds the samples exactly, with no jitter or scratch to check for: its sectors
-// are read as they are, which costs a fraction of the checked reads.
-constexpr int driveParanoiaMode = PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
-constexpr int imageParanoiaMode = PARANOIA_MODE_DISABLE;
+// Paranoia's checks, except that a sector it cannot read after its retries is skipped rather
+// than retried for ever: a scratch costs a moment of silence, not the rest of the disc.
+constexpr int paranoiaMode = PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
 constexpr int retriesPerSector = 10;
 
 // Paranoia's callback has no argument of ours, so the reading thread notes its skips here.
@@ -61,8 +58,7 @@ MCIERROR DiscReader::open(const Drive& drive, std::unique_ptr<DiscReader>& reade
         cdio_destroy(cdio);
         return MCIERR_CD_UNREADABLE;
     }
-    const bool image = drive.format() != DiscFormat::RealDrive;
-    reader.reset(new DiscReader(cdio, std::move(*toc), image ? imageParanoiaMode : driveParanoiaMode));
+    reader.reset(new DiscReader(cdio, std::move(*toc), drive.format() == DiscFormat::RealDrive));
     return 0;
 }
 
@@ -75,7 +71,21 @@ DiscReader::~DiscReader() {
         cdio_destroy(cdio_);
 }
 
+// A real drive's sectors go through paranoia. An image holds its samples exactly, with no jitter or
+// scratch to check for, so its sectors are read as they are: a fraction of the cost. The caller
+// asks only for sectors of the audio tracks, so no read goes past the lead-out.
 SectorRead DiscReader::read(std::uint32_t sector, std::byte* out) {
+    return checked_ ? readChecked(sector, out) : readAsIs(sector, out);
+}
+
+SectorRead DiscReader::readAsIs(std::uint32_t sector, std::byte* out) {
+    if (cdio_read_audio_sector(cdio_, out, static_cast<lsn_t>(sector)) == DRIVER_OP_SUCCESS)
+        return SectorRead::Read;
+    std::memset(out, 0, sectorBytes);
+    return SectorRead::Failed;
+}
+
+SectorRead DiscReader::readChecked(std::uint32_t sector, std::byte* out) {
     if (paranoia_ == nullptr && !startParanoia())
         return SectorRead::Failed;
     std::memset(out, 0, sectorBytes);
@@ -107,7 +117,7 @@ bool DiscReader::startParanoia() {
         return false;
     paranoia_ = cdio_paranoia_init(audio_);
     if (paranoia_ != nullptr)
-        cdio_paranoia_modeset(paranoia_, paranoiaMode_);
+        cdio_paranoia_modeset(paranoia_, paranoiaMode);
     return paranoia_ != nullptr;
 }
 

@@ -40,8 +40,10 @@ class DiscReader {
     SectorRead read(std::uint32_t sector, std::byte* out);
 
   private:
-    DiscReader(_CdIo* cdio, TableOfContents toc, int paranoiaMode)
-        : cdio_(cdio), toc_(std::move(toc)), paranoiaMode_(paranoiaMode) {}
+    DiscReader(_CdIo* cdio, TableOfContents toc, bool checked)
+        : cdio_(cdio), toc_(std::move(toc)), checked_(checked) {}
+    SectorRead readChecked(std::uint32_t sector, std::byte* out);
+    SectorRead readAsIs(std::uint32_t sector, std::byte* out);
     bool startParanoia();
     bool paranoiaReads(std::uint32_t sector) const;
     bool moveParanoiaTo(std::uint32_t sector);
@@ -51,7 +53,7 @@ class DiscReader {
     cdrom_paranoia_s* paranoia_ = nullptr; // reads through audio_
     bool paranoiaStarted_ = false;         // tried to start, whether or not it did
     TableOfContents toc_;
-    int paranoiaMode_;                  // how much paranoia checks what it reads
+    bool checked_;                      // read through paranoia's checks (a real drive)
     std::optional<std::uint32_t> next_; // where paranoia reads next
 };
 
