@@ -34,39 +34,43 @@ want wav || want midi || want cd || want mini && start_pulse
 unset SDL_AUDIODRIVER
 
 # --- start-up: exec to window mapped, and peak resident memory -------------------------------------
-if want startup; then
-    declare -A map rss
-    for program in tonequill floor; do map[$program]="" rss[$program]=""; done
-    command_of() { if [ "$1" = tonequill ]; then echo "$PROGRAM"; else echo "$bin/floor_window"; fi; }
-    # Run 0 warms the file cache and is not counted; the two programs take turns so that drift in the
-    # machine's load touches both alike.
+# startup_against_floor NAME TIME_RATIO EXTRA_KB PROGRAM FLOOR_ARGS...: PROGRAM against the bare
+# floor window (floor_window FLOOR_ARGS), median of $runs runs. Run 0 warms the file cache and is
+# not counted; the two take turns so that drift in the machine's load touches both alike.
+median_of() { tr ' ' '\n' <<<"$1" | grep . | median; }
+startup_against_floor() {
+    local name=$1 ratio=$2 extra_kb=$3 program=$4 run side ms status
+    shift 4
+    local floor=("$bin/floor_window" "$@") cmd
+    local -A times=([program]="" [floor]="") peaks=([program]="" [floor]="")
     for ((run = 0; run <= runs; run++)); do
-        for program in tonequill floor; do
-            cmd=$(command_of "$program")
-            read -r _ ms _ status _ <<<"$("$bin/startup_probe" -- "$cmd")" || fail "$program: no window or did not close: $ms $status"
-            [ "$status" = 0 ] || fail "$program ended with status $status when asked to close its window"
-            "$bin/startup_probe" -- /usr/bin/time -f %M -o "$WORK/rss" "$cmd" >/dev/null || fail "$program under time: no window"
-            if [ "$run" -gt 0 ]; then
-                map[$program]+="$ms "
-                rss[$program]+="$(tail -1 "$WORK/rss") "
-            fi
+        for side in program floor; do
+            if [ "$side" = program ]; then cmd=("$program"); else cmd=("${floor[@]}"); fi
+            read -r _ ms _ status _ <<<"$("$bin/startup_probe" -- "${cmd[@]}")" || fail "$side: no window or did not close: $ms $status"
+            [ "$status" = 0 ] || fail "$side ended with status $status when asked to close its window"
+            "$bin/startup_probe" -- /usr/bin/time -f %M -o "$WORK/rss" "${cmd[@]}" >/dev/null || fail "$side under time: no window"
+            [ "$run" -gt 0 ] || continue
+            times[$side]+="$ms "
+            peaks[$side]+="$(tail -1 "$WORK/rss") "
         done
     done
-    t_prog=$(tr ' ' '\n' <<<"${map[tonequill]}" | grep . | median)
-    t_floor=$(tr ' ' '\n' <<<"${map[floor]}" | grep . | median)
-    m_prog=$(tr ' ' '\n' <<<"${rss[tonequill]}" | grep . | median)
-    m_floor=$(tr ' ' '\n' <<<"${rss[floor]}" | grep . | median)
+    local t_prog t_floor m_prog m_floor
+    t_prog=$(median_of "${times[program]}") t_floor=$(median_of "${times[floor]}")
+    m_prog=$(median_of "${peaks[program]}") m_floor=$(median_of "${peaks[floor]}")
+    printf '  time to window   %s %6.1f ms   floor %6.1f ms   ratio %.2f   target <= %.2f   %s\n' \
+        "$name" "$t_prog" "$t_floor" "$(awk -v a="$t_prog" -v b="$t_floor" 'BEGIN { print a / b }')" "$ratio" \
+        "$(verdict "$(awk -v a="$t_prog" -v b="$t_floor" -v r="$ratio" 'BEGIN { print a <= r * b }')")"
+    printf '  peak memory      %s %6.1f MB   floor %6.1f MB   extra %.1f MB   target <= %d MB   %s\n' \
+        "$name" "$(awk -v k="$m_prog" 'BEGIN { print k / 1024 }')" "$(awk -v k="$m_floor" 'BEGIN { print k / 1024 }')" \
+        "$(awk -v a="$m_prog" -v b="$m_floor" 'BEGIN { print (a - b) / 1024 }')" "$((extra_kb / 1024))" \
+        "$(verdict "$(awk -v a="$m_prog" -v b="$m_floor" -v e="$extra_kb" 'BEGIN { print a - b <= e }')")"
+    echo "  runs (ms)  $name: ${times[program]}"
+    echo "             floor: ${times[floor]}"
+}
 
+if want startup; then
     echo "Start-up, median of $runs runs (exec to window mapped; peak RSS by /usr/bin/time -f %M)"
-    printf '  time to window   tonequill %6.1f ms   floor %6.1f ms   ratio %.2f   target <= 1.30   %s\n' \
-        "$t_prog" "$t_floor" "$(awk -v a="$t_prog" -v b="$t_floor" 'BEGIN { print a / b }')" \
-        "$(verdict "$(awk -v a="$t_prog" -v b="$t_floor" 'BEGIN { print a <= 1.3 * b }')")"
-    printf '  peak memory      tonequill %6.1f MB   floor %6.1f MB   extra %.1f MB   target <= 4 MB   %s\n' \
-        "$(awk -v k="$m_prog" 'BEGIN { print k / 1024 }')" "$(awk -v k="$m_floor" 'BEGIN { print k / 1024 }')" \
-        "$(awk -v a="$m_prog" -v b="$m_floor" 'BEGIN { print (a - b) / 1024 }')" \
-        "$(verdict "$(awk -v a="$m_prog" -v b="$m_floor" 'BEGIN { print a - b <= 4096 }')")"
-    echo "  runs (ms)  tonequill: ${map[tonequill]}"
-    echo "             floor:     ${map[floor]}"
+    startup_against_floor tonequill 1.3 4096 "$PROGRAM"
 fi
 
 # --- playback: processor time of a 20 s file, and the delay to the first frame --------------------
@@ -196,39 +200,7 @@ if want mini; then
     # A disc in the drive, so that no box holds the window back; the device opens it at start.
     "$bin/bench_disctool" write "$WORK/mini.cue" 2 >/dev/null
     floor_geometry=176x28+305+320 # the mini player's window: 170 x 22 inside a 3-pixel frame
-    declare -A mini_map mini_rss
-    for program in mini floor; do mini_map[$program]="" mini_rss[$program]=""; done
-    # Run 0 warms the file cache and is not counted; the two take turns.
-    for ((run = 0; run <= runs; run++)); do
-        for program in mini floor; do
-            if [ "$program" = mini ]; then cmd=("$mini"); else cmd=("$bin/floor_window" "$floor_geometry"); fi
-            read -r _ ms _ status _ <<<"$(MCI_CDAUDIO_DEVICE="$WORK/mini.cue" "$bin/startup_probe" -- "${cmd[@]}")" ||
-                fail "$program: no window or did not close: $ms $status"
-            [ "$status" = 0 ] || fail "$program ended with status $status when asked to close its window"
-            MCI_CDAUDIO_DEVICE="$WORK/mini.cue" "$bin/startup_probe" -- /usr/bin/time -f %M -o "$WORK/rss" "${cmd[@]}" \
-                >/dev/null || fail "$program under time: no window"
-            if [ "$run" -gt 0 ]; then
-                mini_map[$program]+="$ms "
-                mini_rss[$program]+="$(tail -1 "$WORK/rss") "
-            fi
-        done
-    done
-    t_mini=$(tr ' ' '\n' <<<"${mini_map[mini]}" | grep . | median)
-    t_floor=$(tr ' ' '\n' <<<"${mini_map[floor]}" | grep . | median)
-    m_mini=$(tr ' ' '\n' <<<"${mini_rss[mini]}" | grep . | median)
-    m_floor=$(tr ' ' '\n' <<<"${mini_rss[floor]}" | grep . | median)
-
     echo "Mini player start-up against a bare $floor_geometry window, median of $runs runs (exec to window mapped;"
     echo "  peak RSS by /usr/bin/time -f %M; a one-track disc image in the drive)"
-    printf '  time to window   PipquillProject %6.1f ms   floor %6.1f ms   ratio %.2f   target <= 1.00   %s\n' \
-        "$t_mini" "$t_floor" "$(awk -v a="$t_mini" -v b="$t_floor" 'BEGIN { print a / b }')" \
-        "$(verdict "$(awk -v a="$t_mini" -v b="$t_floor" 'BEGIN { print a <= b }')")"
-    printf '  peak memory      PipquillProject %6.1f MB   floor %6.1f MB   extra %.1f MB   target <= 1 MB   %s\n' \
-        "$(awk -v k="$m_mini" 'BEGIN { print k / 1024 }')" "$(awk -v k="$m_floor" 'BEGIN { print k / 1024 }')" \
-        "$(awk -v a="$m_mini" -v b="$m_floor" 'BEGIN { print (a - b) / 1024 }')" \
-        "$(verdict "$(awk -v a="$m_mini" -v b="$m_floor" 'BEGIN { print a - b <= 1024 }')")"
-    echo "  runs (ms)  PipquillProject: ${mini_map[mini]}"
-    echo "             floor:           ${mini_map[floor]}"
-    echo "  runs (kB)  PipquillProject: ${mini_rss[mini]}"
-    echo "             floor:           ${mini_rss[floor]}"
+    MCI_CDAUDIO_DEVICE="$WORK/mini.cue" startup_against_floor PipquillProject 1.0 1024 "$mini" "$floor_geometry"
 fi
