@@ -64,13 +64,7 @@ played_at=$(date +%s%N)
 wait_for 5 clock_moved || fail "the clock did not move while the file played"
 wait_for $((seconds + 5)) clock_is_start || fail "the clock did not go back to 00:00 at the end of the file"
 
-# Let the end of the file pass through the server before the recording stops.
-until [ $(($(date +%s%N) - played_at)) -gt $(((seconds + 1) * 1000000000)) ]; do sleep 0.1; done
-record_stop
-
-click_client 591 17
-wait_player_exit 5
-[ "$PLAYER_RC" -eq 0 ] || fail "Exit after playing ended the program with status $PLAYER_RC"
+end_playing_and_exit "$played_at" "$seconds"
 
 # Every sample must come back unchanged; short gaps where a loaded machine let the output run dry
 # are tolerated up to 100 ms in all, as for WAV.

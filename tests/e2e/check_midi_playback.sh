@@ -86,13 +86,7 @@ took_ms=$(((ended_at - played_at) / 1000000))
 [ "$took_ms" -ge $((seconds * 1000 - 300)) ] ||
     fail "the window showed the end of the file $took_ms ms after Play; the piece lasts $seconds s"
 
-# Let the end of the piece pass through the server before the recording stops.
-until [ $(($(date +%s%N) - played_at)) -gt $(((seconds + 1) * 1000000000)) ]; do sleep 0.1; done
-record_stop
-
-click_client 591 17
-wait_player_exit 5
-[ "$PLAYER_RC" -eq 0 ] || fail "Exit after playing ended the program with status $PLAYER_RC"
+end_playing_and_exit "$played_at" "$seconds"
 
 # The piece never pauses, so the recording must sound for its length (its last note is cut at the
 # end, and its first starts at once); short gaps where a loaded machine let the output run dry are

@@ -43,13 +43,7 @@ wait_for $((seconds + 5)) clock_is_start || fail "the clock did not go back to 0
 status_shows || fail "the status line went blank at the end of the file"
 wait_for 5 no_stream_left || fail "a stream stayed on the server after the end of the file"
 
-# Let the end of the file pass through the server before the recording stops.
-until [ $(($(date +%s%N) - played_at)) -gt $(((seconds + 1) * 1000000000)) ]; do sleep 0.1; done
-record_stop
-
-click_client 591 17
-wait_player_exit 5
-[ "$PLAYER_RC" -eq 0 ] || fail "Exit after playing ended the program with status $PLAYER_RC"
+end_playing_and_exit "$played_at" "$seconds"
 
 # Every frame must come back unchanged. A loaded machine may let the output run dry for a moment
 # (the server then plays silence and the file continues after it); such gaps are reported, and

@@ -317,6 +317,18 @@ record_stop() {
     forget "$RECORDER_PID"
 }
 
+# end_playing_and_exit PLAYED_AT SECONDS: lets the end of a file of SECONDS played from PLAYED_AT
+# (date +%s%N) pass through the server, stops the recording, and ends the desk player with its
+# Exit button, which must give exit status 0.
+end_playing_and_exit() {
+    local played_at=$1 seconds=$2
+    until [ $(($(date +%s%N) - played_at)) -gt $(((seconds + 1) * 1000000000)) ]; do sleep 0.1; done
+    record_stop
+    click_client 591 17
+    wait_player_exit 5
+    [ "$PLAYER_RC" -eq 0 ] || fail "Exit after playing ended the program with status $PLAYER_RC"
+}
+
 # stop_player: ends the player (SIGTERM) and waits for it.
 stop_player() {
     kill -TERM "$PLAYER_PID" 2>/dev/null || true
