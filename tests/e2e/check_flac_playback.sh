@@ -23,15 +23,7 @@ record_start "$WORK/recording.raw"
 cd "$WORK/media"
 start_player SDL_AUDIODRIVER=pulseaudio
 
-read -r cx cy <<<"$(client_to_screen 75 18)" # the clock
-shot "$WORK/start.png"
-region "$WORK/start.png" "$cx" "$cy" 92 32 "$WORK/clock-start.rgb"
-clock_is_start() {
-    shot "$WORK/now.png"
-    region "$WORK/now.png" "$cx" "$cy" 92 32 "$WORK/clock-now.rgb"
-    cmp -s "$WORK/clock-start.rgb" "$WORK/clock-now.rgb"
-}
-clock_moved() { ! clock_is_start; }
+remember_clock
 
 # FLTK's chooser lists the folder's entries in rows 17 pixels apart from 50 pixels below its top,
 # "../" first; the text is dark on white. list_row_lit N: how many pixels of row N are not white.

@@ -18,16 +18,8 @@ start_pulse
 record_start "$WORK/recording.raw"
 start_player -u SDL_AUDIODRIVER
 
-read -r cx cy <<<"$(client_to_screen 75 18)"  # the clock
 read -r sx sy <<<"$(client_to_screen 337 18)" # the status line
-shot "$WORK/start.png"
-region "$WORK/start.png" "$cx" "$cy" 92 32 "$WORK/clock-start.rgb"
-clock_is_start() {
-    shot "$WORK/now.png"
-    region "$WORK/now.png" "$cx" "$cy" 92 32 "$WORK/clock-now.rgb"
-    cmp -s "$WORK/clock-start.rgb" "$WORK/clock-now.rgb"
-}
-clock_moved() { ! clock_is_start; }
+remember_clock
 our_stream_plays() { pactl list sink-inputs | grep -q 'media.name = "Playback"'; }
 no_stream_left() { [ -z "$(pactl list short sink-inputs)" ]; }
 status_shows() { shot "$WORK/now.png"; [ "$(count_lit "$WORK/now.png" "$sx" "$sy" 60 14)" -gt 20 ]; }

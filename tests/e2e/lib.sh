@@ -317,6 +317,20 @@ record_stop() {
     forget "$RECORDER_PID"
 }
 
+# remember_clock: keeps the desk player's clock as it is now (at "00:00"); then clock_is_start
+# tells whether it shows that again and clock_moved whether it shows anything else.
+remember_clock() {
+    read -r CLOCK_X CLOCK_Y <<<"$(client_to_screen 75 18)"
+    shot "$WORK/start.png"
+    region "$WORK/start.png" "$CLOCK_X" "$CLOCK_Y" 92 32 "$WORK/clock-start.rgb"
+}
+clock_is_start() {
+    shot "$WORK/now.png"
+    region "$WORK/now.png" "$CLOCK_X" "$CLOCK_Y" 92 32 "$WORK/clock-now.rgb"
+    cmp -s "$WORK/clock-start.rgb" "$WORK/clock-now.rgb"
+}
+clock_moved() { ! clock_is_start; }
+
 # end_playing_and_exit PLAYED_AT SECONDS: lets the end of a file of SECONDS played from PLAYED_AT
 # (date +%s%N) pass through the server, stops the recording, and ends the desk player with its
 # Exit button, which must give exit status 0.
