@@ -26,7 +26,7 @@ endfunction()
 
 # add_player(<program> FORM <form library> RESOURCES <file>...) builds one of the players: its
 # resources embedded into the object library <program>_resources (which the form's tests link too)
-# and the executable from main.cpp of the calling folder, sending its requests through the module.
+# and the executable from main.cpp of the calling folder, loading the media layer's modules as it plays.
 function(add_player program)
   cmake_parse_arguments(PARSE_ARGV 1 PLAYER "" "FORM" "RESOURCES")
   embed_resources(${CMAKE_CURRENT_BINARY_DIR}/${program}_resources.cpp ${PLAYER_RESOURCES})
@@ -34,5 +34,5 @@ function(add_player program)
   target_include_directories(${program}_resources PRIVATE ${PROJECT_SOURCE_DIR})
   add_executable(${program} main.cpp $<TARGET_OBJECTS:${program}_resources>)
   target_link_libraries(${program} PRIVATE ${PLAYER_FORM})
-  use_mci_drivers(${program})
+  use_mci(${program})
 endfunction()

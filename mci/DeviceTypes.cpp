@@ -1,10 +1,9 @@
 #include "mci/DeviceTypes.h"
 
+#include <string>
 #include <strings.h>
 
-#include "mci/cdaudio/OpenCdAudio.h"
-#include "mci/sequencer/SequencerDevice.h"
-#include "mci/waveaudio/WaveAudioDevice.h"
+#include "mci/Modules.h"
 
 namespace mci {
 
@@ -13,9 +12,9 @@ namespace {
 const DeviceType deviceTypes[] = {
     // Beyond WAV, every format the installed libsndfile reads, so that a file chosen under
     // "All Files" in the WAV dialog plays as a WAV does.
-    {"waveaudio", {".wav", ".flac", ".ogg", ".oga", ".opus", ".mp3", ".aif", ".aiff", ".au"}, &openWaveAudio},
-    {"sequencer", {".mid", ".rmi"}, &openSequencer},
-    {"CDAudio", {}, &openCdAudio},
+    {"waveaudio", {".wav", ".flac", ".ogg", ".oga", ".opus", ".mp3", ".aif", ".aiff", ".au"}, "waveaudio"},
+    {"sequencer", {".mid", ".rmi"}, "sequencer"},
+    {"CDAudio", {}, "cdaudio"},
 };
 
 bool sameText(std::string_view a, std::string_view b) {
@@ -52,6 +51,12 @@ const DeviceType* deviceTypeForFile(std::string_view path) {
         if (!extension.empty() && playsExtension(type, extension))
             return &type;
     return nullptr;
+}
+
+DeviceOpener openerOf(const DeviceType& type) {
+    const std::string entry = std::string("mci_") + type.module + "_open";
+    const void* opener = moduleEntry(type.module, entry.c_str());
+    return opener ? *static_cast<const DeviceOpener*>(opener) : nullptr;
 }
 
 } // namespace mci

@@ -1,5 +1,6 @@
 // The device types this layer knows: each by its name, the file name extensions it plays when an
-// element is opened without a type, and the function that opens it.
+// element is opened without a type, and the module whose opener opens it. A module names its
+// opener mci_<module>_open (see Modules.h).
 #pragma once
 
 #include <initializer_list>
@@ -12,8 +13,12 @@ namespace mci {
 struct DeviceType {
     const char* name;
     std::initializer_list<const char*> extensions; // with the dot
-    DeviceOpener open;                             // null while the type is not available
+    const char* module;
 };
+
+// The function that opens devices of this type, from its module (loaded on the first call); null
+// when the module cannot be loaded.
+DeviceOpener openerOf(const DeviceType& type);
 
 // Both return null when no type matches. Names and extensions match regardless of case.
 const DeviceType* deviceTypeNamed(std::string_view name);

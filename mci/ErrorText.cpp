@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "mci/Modules.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ constexpr ErrorText errorTexts[] = {
     {MCIERR_FILE_NOT_READABLE, "The name is not a file that can be read (a folder, or no permission)."},
     {MCIERR_INVALID_FILE, "The file is not a valid audio file of a kind this device plays."},
     {MCIERR_NO_AUDIO_OUTPUT, "No audio output is available."},
+    {MCIERR_CANNOT_LOAD_DRIVER, "The device's driver cannot be loaded"},
     {MCIERR_DEVICE_OPEN, "The device is already open; both opens must be shareable to share it."},
     {MCIERR_TOO_MANY_DEVICES, "Too many devices are open."},
     {MCIERR_UNSUPPORTED_FUNCTION, "The device cannot carry out this command."},
@@ -62,15 +66,23 @@ const char* findText(MCIERROR code) {
     return nullptr;
 }
 
+// A driver that cannot be loaded is told with the reason the loader gave, which names the file.
+std::string fullText(MCIERROR code, const char* text) {
+    if (code != MCIERR_CANNOT_LOAD_DRIVER)
+        return text;
+    const std::string why = mci::moduleFailure();
+    return std::string(text) + (why.empty() ? "." : " (" + why + ").");
+}
+
 } // namespace
 
 bool mciGetErrorStringA(MCIERROR code, char* buffer, unsigned size) {
-    const char* text = findText(code);
+    const char* found = findText(code);
     if (buffer == nullptr || size == 0)
-        return text != nullptr;
-    const std::size_t length = text ? std::min<std::size_t>(std::strlen(text), size - 1) : 0;
-    if (text)
-        std::memcpy(buffer, text, length);
+        return found != nullptr;
+    const std::string text = found ? fullText(code, found) : std::string();
+    const std::size_t length = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
-    return text != nullptr;
+    return found != nullptr;
 }

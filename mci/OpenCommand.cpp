@@ -28,14 +28,15 @@ MCIERROR openCommand(DeviceTable& devices, std::uintptr_t flags, std::uintptr_t 
     const DeviceType* type = nullptr;
     if (MCIERROR error = chooseType(flags, *parms, type))
         return error;
-    if (type->open == nullptr)
-        return MCIERR_DEVICE_NOT_INSTALLED;
+    const DeviceOpener open = openerOf(*type);
+    if (open == nullptr)
+        return MCIERR_CANNOT_LOAD_DRIVER;
     const bool shareable = (flags & MCI_OPEN_SHAREABLE) != 0;
     if (MCIERROR error = devices.admits(type->name, shareable))
         return error;
     std::unique_ptr<Device> device;
     const char* element = (flags & MCI_OPEN_ELEMENT) ? parms->lpstrElementName : nullptr;
-    if (MCIERROR error = type->open(element, device))
+    if (MCIERROR error = open(element, device))
         return error;
     return devices.add(std::move(device), type->name, shareable, parms->wDeviceID);
 }

@@ -93,7 +93,8 @@ inline constexpr MCIERROR MCIERR_UNSUPPORTED_ITEM = 16;
 inline constexpr MCIERROR MCIERR_BAD_TIME_FORMAT = 17;
 inline constexpr MCIERROR MCIERR_OUTOFRANGE = 18;
 inline constexpr MCIERROR MCIERR_HARDWARE = 19;
-// The devices live in a module loaded on the first request; this says it could not be loaded.
+// A device type or sound output lives in a module loaded on its first use; this says the
+// module could not be loaded.
 inline constexpr MCIERROR MCIERR_CANNOT_LOAD_DRIVER = 20;
 // The sequencer's own: its SoundFont, and what is wrong with a MIDI file it refuses.
 inline constexpr MCIERROR MCIERR_NO_SOUNDFONT = 21;

@@ -19,8 +19,6 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
     terminated_ = false;
-    // The GTK file chooser runs GTK's loop only: timers would stop while it is open.
-    Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     InstallHints();
 }
 

@@ -1,3 +1,4 @@
+#include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <sstream>
 #include <sys/stat.h>
@@ -55,6 +56,9 @@ std::string ChooserFilter(const std::string& filter) {
 }
 
 bool TOpenDialog::Execute() {
+    // The GTK file chooser runs GTK's loop only: timers would stop while it is open. Set here
+    // rather than at start, as FLTK reads (and rewrites) its preference files to set an option.
+    Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
     chooser.title(Title.c_str());
     chooser.filter(ChooserFilter(Filter).c_str());

@@ -112,11 +112,8 @@ MCIERROR CdAudioDevice::load(const DriveState& state) {
     std::unique_ptr<DiscReader> reader;
     if (MCIERROR error = DiscReader::open(*drive_, reader))
         return error;
-    auto disc =
+    disc_ =
         std::make_unique<LoadedDisc>(state, std::make_unique<DiscSource>(std::move(reader), *drive_, state));
-    if (MCIERROR error = disc->transport.acquireOutput())
-        return error;
-    disc_ = std::move(disc);
     return 0;
 }
 

@@ -1,9 +1,9 @@
 #include "mci/pipeline/AudioOutput.h"
 
 #include <cstdlib>
+#include <string>
 
-#include "mci/pipeline/PulseOutput.h"
-#include "mci/pipeline/SdlOutput.h"
+#include "mci/Modules.h"
 
 namespace mci {
 
@@ -14,9 +14,16 @@ bool sdlChosen() {
     return driver != nullptr && *driver != '\0';
 }
 
-std::unique_ptr<OutputBackend> acquired(std::unique_ptr<OutputBackend> backend, const AudioFormat& format,
-                                        MCIERROR& error) {
-    error = backend->acquire(format);
+// A new backend from the output module of that name; null when the module cannot be loaded.
+std::unique_ptr<OutputBackend> backendFrom(const char* module) {
+    const std::string entry = std::string("mci_") + module + "_output";
+    const void* create = moduleEntry(module, entry.c_str());
+    return create ? (*static_cast<const OutputBackendFactory*>(create))() : nullptr;
+}
+
+std::unique_ptr<OutputBackend> acquired(const char* module, const AudioFormat& format, MCIERROR& error) {
+    std::unique_ptr<OutputBackend> backend = backendFrom(module);
+    error = backend ? backend->acquire(format) : MCIERR_NO_AUDIO_OUTPUT;
     return error == 0 ? std::move(backend) : nullptr;
 }
 
@@ -28,12 +35,12 @@ AudioOutput::~AudioOutput() = default;
 
 MCIERROR AudioOutput::acquire(const AudioFormat& format) {
     if (backend_)
-        return backend_->acquire(format);
+        return 0;
     MCIERROR error = 0;
     if (!sdlChosen())
-        backend_ = acquired(std::make_unique<PulseOutput>(), format, error);
+        backend_ = acquired("pulse", format, error);
     if (!backend_)
-        backend_ = acquired(std::make_unique<SdlOutput>(), format, error);
+        backend_ = acquired("sdl", format, error);
     return error;
 }
 

@@ -23,8 +23,9 @@ class AudioOutput {
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // Chooses the backend (once) and makes it ready for format; MCIERR_NO_AUDIO_OUTPUT when no
-    // output of any kind can be had.
+    // Chooses the backend and makes it ready for format, once: later calls keep what the first
+    // chose (a backend that loses its server reconnects when it starts). MCIERR_NO_AUDIO_OUTPUT
+    // when no output of any kind can be had.
     MCIERROR acquire(const AudioFormat& format);
     // Opens the output and starts taking frames from ring; an output that wakes() calls wake from
     // its own thread when the ring has run half empty and when flushed() or failure() may have

@@ -1,5 +1,6 @@
-// The operations every sound output provides, one backend per file (SdlOutput, PulseOutput);
-// AudioOutput chooses one and hands the stream's calls on to it. Errors are MCIERR_ codes.
+// The operations every sound output provides, one backend per module (output/pulse, output/sdl);
+// AudioOutput chooses one and hands the stream's calls on to it. Errors are MCIERR_ codes. A
+// module gives its backends through the OutputBackendFactory it names mci_<module>_output.
 //
 // A run goes: start() opens the output on the ring, the output takes frames from the ring on its
 // own thread while the feeder refills it, finish() says that the ring now holds the last frames of
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "mci/mci.h"
 #include "mci/pipeline/RingBuffer.h"
@@ -42,5 +44,7 @@ class OutputBackend {
     // Whether the output calls wake (see start()), so that the feeder need not keep polling it.
     virtual bool wakes() const = 0;
 };
+
+using OutputBackendFactory = std::unique_ptr<OutputBackend> (*)();
 
 } // namespace mci

@@ -13,8 +13,6 @@ class SingleTrackDevice : public Device {
   public:
     explicit SingleTrackDevice(std::unique_ptr<Source> source);
 
-    MCIERROR acquireOutput() { return transport_.acquireOutput(); }
-
     MCIERROR play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait) override;
     MCIERROR pause() override;
     MCIERROR resume() override;

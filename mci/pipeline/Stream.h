@@ -38,8 +38,9 @@ class Stream {
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
-    // Chooses the output for the source's format and checks that it can be had; called once,
-    // before playing.
+    // Chooses the output for the source's format and checks that it can be had; called before
+    // playing. Only the first call does the work, so that nothing of the output is loaded or
+    // connected before the first play.
     MCIERROR acquireOutput() { return output_.acquire(format_); }
 
     // Plays from the position up to endFrame (at most the length) and returns at once. Playing

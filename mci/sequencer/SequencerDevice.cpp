@@ -45,12 +45,12 @@ MCIERROR openSequencer(const char* element, std::unique_ptr<Device>& device) {
     SynthLease synth;
     if (MCIERROR error = takeSynth(synthRate, synth))
         return error;
-    auto sequencer = std::make_unique<SingleTrackDevice>(
+    device = std::make_unique<SingleTrackDevice>(
         std::make_unique<SynthSource>(std::move(sequence), std::move(synth)));
-    if (MCIERROR error = sequencer->acquireOutput())
-        return error;
-    device = std::move(sequencer);
     return 0;
 }
 
 } // namespace mci
+
+// The module's opener, which the device table finds by this name.
+extern "C" const mci::DeviceOpener mci_sequencer_open = &mci::openSequencer;

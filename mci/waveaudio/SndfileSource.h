@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "mci/pipeline/Source.h"
 #include "mci/mci.h"
+#include "mci/pipeline/Source.h"
 
 namespace mci {
 

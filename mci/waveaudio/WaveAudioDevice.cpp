@@ -12,11 +12,11 @@ MCIERROR openWaveAudio(const char* element, std::unique_ptr<Device>& device) {
     std::unique_ptr<Source> source;
     if (MCIERROR error = SndfileSource::open(element, source))
         return error;
-    auto waveAudio = std::make_unique<SingleTrackDevice>(std::move(source));
-    if (MCIERROR error = waveAudio->acquireOutput())
-        return error;
-    device = std::move(waveAudio);
+    device = std::make_unique<SingleTrackDevice>(std::move(source));
     return 0;
 }
 
 } // namespace mci
+
+// The module's opener, which the device table finds by this name.
+extern "C" const mci::DeviceOpener mci_waveaudio_open = &mci::openWaveAudio;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "MciFixture.h"
-#include "mci/pipeline/SdlOutput.h"
+#include "mci/output/sdl/SdlOutput.h"
 
 namespace {
 

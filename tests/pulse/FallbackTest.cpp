@@ -12,7 +12,7 @@
 #include <future>
 
 #include "MciFixture.h"
-#include "mci/pipeline/PulseOutput.h"
+#include "mci/output/pulse/PulseOutput.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mci/pipeline/PulsePlayback.h"
+#include "mci/output/pulse/PulsePlayback.h"
 
 #include <pulse/rtclock.h>
 

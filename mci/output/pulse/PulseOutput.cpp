@@ -1,4 +1,4 @@
-#include "mci/pipeline/PulseOutput.h"
+#include "mci/output/pulse/PulseOutput.h"
 
 namespace mci {
 
@@ -76,3 +76,8 @@ MCIERROR PulseOutput::failure() const {
 }
 
 } // namespace mci
+
+// The module's backends, which AudioOutput finds by this name.
+extern "C" const mci::OutputBackendFactory mci_pulse_output = []() -> std::unique_ptr<mci::OutputBackend> {
+    return std::make_unique<mci::PulseOutput>();
+};

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "mci/pipeline/PulseConnection.h"
+#include "mci/output/pulse/PulseConnection.h"
 #include "mci/pipeline/RingBuffer.h"
 #include "mci/pipeline/Source.h"
 

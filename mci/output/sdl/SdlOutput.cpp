@@ -1,4 +1,4 @@
-#include "mci/pipeline/SdlOutput.h"
+#include "mci/output/sdl/SdlOutput.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,3 +107,8 @@ void SdlOutput::countTail(std::size_t copiedFrames, std::size_t silentFrames) {
 }
 
 } // namespace mci
+
+// The module's backends, which AudioOutput finds by this name.
+extern "C" const mci::OutputBackendFactory mci_sdl_output = []() -> std::unique_ptr<mci::OutputBackend> {
+    return std::make_unique<mci::SdlOutput>();
+};

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "mci/output/pulse/PulseConnection.h"
+#include "mci/output/pulse/PulsePlayback.h"
 #include "mci/pipeline/OutputBackend.h"
-#include "mci/pipeline/PulseConnection.h"
-#include "mci/pipeline/PulsePlayback.h"
 
 namespace mci {
 

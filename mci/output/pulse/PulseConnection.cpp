@@ -1,4 +1,4 @@
-#include "mci/pipeline/PulseConnection.h"
+#include "mci/output/pulse/PulseConnection.h"
 
 #include <pulse/rtclock.h>
 
