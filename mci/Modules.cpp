@@ -31,7 +31,7 @@ void* moduleEntry(const char* name, const char* symbol) {
     const std::string path = moduleFolder() + "libmci" + name + ".so";
     // A module loaded before (or linked in as a dependency) is the same file, so dlopen hands
     // back the copy already in the process.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (module == nullptr) {
         const char* reason = dlerror();
         recordFailure(reason ? reason : path);

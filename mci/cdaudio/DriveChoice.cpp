@@ -3,10 +3,13 @@
 #include <cdio/cdio.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <vector>
 
 #include "mci/cdaudio/ImageDrive.h"
 #include "mci/cdaudio/RealDrive.h"
@@ -44,12 +47,37 @@ bool isBlockDevice(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISBLK(info.st_mode);
 }
 
-// One drive, one tray: the same image named two ways is one path.
-std::string imagePath(const std::string& path) {
-    return std::filesystem::absolute(path).lexically_normal().string();
+std::string currentFolder() {
+    std::vector<char> buffer(256);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE)
+            return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
 }
 
 } // namespace
+
+std::string imageDrivePath(const std::string& path, const std::string& folder) {
+    const std::string whole = path.starts_with('/') ? path : folder + "/" + path;
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= whole.size();) {
+        const std::size_t slash = std::min(whole.find('/', start), whole.size());
+        const std::string part = whole.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string normal;
+    for (const std::string& part : parts)
+        normal += "/" + part;
+    return normal.empty() ? "/" : normal;
+}
 
 MCIERROR chooseDrive(const char* element, std::unique_ptr<Drive>& drive) {
     const std::string path = driveName(element);
@@ -64,7 +92,7 @@ MCIERROR chooseDrive(const char* element, std::unique_ptr<Drive>& drive) {
     }
     if (endsWith(path, ".cue") || endsWith(path, ".toc")) {
         const DiscFormat format = endsWith(path, ".cue") ? DiscFormat::CueSheet : DiscFormat::CdrdaoToc;
-        drive = std::make_unique<ImageDrive>(imagePath(path), format);
+        drive = std::make_unique<ImageDrive>(imageDrivePath(path, currentFolder()), format);
         return 0;
     }
     return MCIERR_CD_NOT_A_DRIVE;

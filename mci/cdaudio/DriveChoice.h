@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "mci/cdaudio/Drive.h"
 
@@ -13,5 +14,10 @@ namespace mci {
 // for a name that is neither a CD drive nor a disc image, MCIERR_CD_NO_ACCESS for a drive that
 // cannot be opened.
 MCIERROR chooseDrive(const char* element, std::unique_ptr<Drive>& drive);
+
+// The path of an image as one name, so that one image named two ways is one drive with one tray:
+// made absolute from folder (when relative), without "." and ".." parts or repeated slashes.
+// Symbolic links are left as they are, as the image need not exist yet.
+std::string imageDrivePath(const std::string& path, const std::string& folder);
 
 } // namespace mci

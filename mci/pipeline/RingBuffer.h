@@ -5,7 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 namespace mci {
 
@@ -13,7 +13,7 @@ class RingBuffer {
   public:
     explicit RingBuffer(std::size_t capacity);
 
-    std::size_t capacity() const { return storage_.size(); }
+    std::size_t capacity() const { return capacity_; }
     std::size_t readable() const;
     std::size_t writable() const { return capacity() - readable(); }
 
@@ -25,7 +25,10 @@ class RingBuffer {
     void clear();
 
   private:
-    std::vector<std::byte> storage_;
+    // Left uninitialised: a byte is read only after it was written, and the memory of a device
+    // that never plays is never touched.
+    std::unique_ptr<std::byte[]> storage_;
+    std::size_t capacity_;
     std::atomic<std::size_t> written_{0};  // total bytes ever written
     std::atomic<std::size_t> consumed_{0}; // total bytes ever read
 };

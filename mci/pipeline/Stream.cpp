@@ -35,7 +35,8 @@ std::size_t startFrames(const AudioFormat& format) {
 
 Stream::Stream(std::unique_ptr<Source> source)
     : source_(std::move(source)), format_(source_->format()), length_(source_->frameCount()),
-      ring_(ringBytes(format_)), scratch_(scratchFrames * format_.bytesPerFrame()) {}
+      ring_(ringBytes(format_)),
+      scratch_(std::make_unique_for_overwrite<std::byte[]>(scratchFrames * format_.bytesPerFrame())) {}
 
 Stream::~Stream() {
     halt();
@@ -101,8 +102,8 @@ void Stream::fillRing(std::uint64_t upToFrames) {
             std::min<std::uint64_t>({room, end_ - fed_, static_cast<std::uint64_t>(scratchFrames)});
         if (frames == 0)
             return;
-        const std::size_t got = source_->read(scratch_.data(), static_cast<std::size_t>(frames));
-        ring_.write(scratch_.data(), got * frameBytes);
+        const std::size_t got = source_->read(scratch_.get(), static_cast<std::size_t>(frames));
+        ring_.write(scratch_.get(), got * frameBytes);
         fed_ += got;
         if (got < frames)
             length_ = end_ = fed_;

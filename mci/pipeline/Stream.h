@@ -76,8 +76,8 @@ class Stream {
     AudioFormat format_;
     std::atomic<std::uint64_t> length_; // the source's frames, or fewer once it fell short
     RingBuffer ring_;
-    AudioOutput output_; // after ring_: it is stopped before the ring goes away
-    std::vector<std::byte> scratch_;
+    AudioOutput output_;                   // after ring_: it is stopped before the ring goes away
+    std::unique_ptr<std::byte[]> scratch_; // uninitialised, like the ring
 
     // Owned by the feeder while it runs, by the controlling thread otherwise.
     std::uint64_t fed_ = 0;   // next frame to read from the source
