@@ -3,7 +3,7 @@
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
 #include <cstdio>
-#include <set>
+#include <vector>
 
 #include "Resources.h"
 
@@ -33,24 +33,30 @@ XpmHeader ReadHeader(const std::vector<std::string>& lines) {
     return h;
 }
 
+// A pixel's key (one or two characters) as a number, for a table of the keys in use.
+std::size_t KeyCode(const char* key, std::size_t keyLength) {
+    const auto first = static_cast<unsigned char>(key[0]);
+    return keyLength == 1 ? first : first | std::size_t(static_cast<unsigned char>(key[1])) << 8;
+}
+
 // What FLTK's reader does not check: that every line is there, that each row is long enough and
 // that each pixel's key is in the colour table (FLTK would read past the row, or an unset colour).
 void CheckLayout(const std::vector<std::string>& lines, const XpmHeader& h) {
     if (lines.size() < std::size_t(1 + h.colors + h.height))
         throw InvalidPicture("too few lines");
     const std::size_t keyLength = h.charsPerPixel;
-    std::set<std::string> keys;
+    std::vector<bool> known(std::size_t{1} << (8 * keyLength));
     for (int i = 1; i <= h.colors; ++i) {
         if (lines[i].size() < keyLength)
             throw InvalidPicture("colour line");
-        keys.insert(lines[i].substr(0, keyLength));
+        known[KeyCode(lines[i].data(), keyLength)] = true;
     }
     for (int y = 0; y < h.height; ++y) {
         const std::string& row = lines[1 + h.colors + y];
         if (row.size() < h.width * keyLength)
             throw InvalidPicture("short row");
         for (std::size_t x = 0; x < std::size_t(h.width); ++x)
-            if (!keys.count(row.substr(x * keyLength, keyLength)))
+            if (!known[KeyCode(row.data() + x * keyLength, keyLength)])
                 throw InvalidPicture("unknown pixel key");
     }
 }

@@ -70,6 +70,7 @@ TEST(XpmImage, ReadsTheHotSpotAndRejectsTextLaidOutWrongly) {
         {"2 1 1 1", ". c #000000", "."},     // a short row
         {"2 1 1 1", ". c #000000", ".x"},    // a key with no colour
         {"2 1 1 2", ".", "...."},            // a colour line shorter than a key
+        {"1 1 1 2", "ab c #000000", "ax"},   // a two-character key known by its first only
         {"1 1 1 3", "... c #000000", "..."}, // three characters per pixel
         {"0 1 1 1", ". c #000000", ""},      // empty picture
     };
