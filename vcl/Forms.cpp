@@ -207,6 +207,7 @@ void TForm::Show() {
     window_->show();
     if (!shown_ && !window_->border())
         ShowInTaskBar(window_);
+    SendPendingRequests();
     shown_ = true;
     ApplyCursor(Screen->Cursor() != crDefault ? Screen->Cursor() : Cursor());
 }

@@ -54,3 +54,8 @@ void ShowDialog(Fl_Window* dialog, Fl_Window* owner) {
     XUngrabServer(fl_display);
     XFlush(fl_display);
 }
+
+void SendPendingRequests() {
+    if (fl_display)
+        XFlush(fl_display);
+}

@@ -7,6 +7,11 @@ class Fl_Window;
 // it again (removes _NET_WM_STATE_SKIP_TASKBAR).
 void ShowInTaskBar(Fl_Window* window);
 
+// Sends the requests waiting in the connection's buffer now. FLTK sends a newly shown window's
+// map request only when it next waits for events, after drawing whatever needs it; sent at once,
+// the window appears while the drawing is done, and is drawn on its first expose.
+void SendPendingRequests();
+
 // Shows a top-level window as a modal dialog box of `owner` (nullptr: of no other window), so that
 // a window manager frames it as one: the dialog window type, the owner it stays above
 // (WM_TRANSIENT_FOR) and the modal state are on the window before the window manager first

@@ -2,7 +2,9 @@
 
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
+#include <algorithm>
 #include <cstdio>
+#include <strings.h>
 #include <vector>
 
 #include "Resources.h"
@@ -61,6 +63,24 @@ void CheckLayout(const std::vector<std::string>& lines, const XpmHeader& h) {
     }
 }
 
+// FLTK takes a colour it cannot parse as transparent, and asks X to parse each one. X reads an
+// RGB spec ("#" and hex digits) itself, but looks a name up on the server, which also starts its
+// colour management on the first name: so "None" goes to FLTK as an RGB spec without digits,
+// transparent all the same without a word to the server.
+void SpellNoneAsRgb(std::string& colourLine, std::size_t keyLength) {
+    std::vector<std::string> words;
+    for (std::size_t at = keyLength; at < colourLine.size();) {
+        const std::size_t start = colourLine.find_first_not_of(" \t", at);
+        if (start == std::string::npos)
+            break;
+        at = std::min(colourLine.find_first_of(" \t", start), colourLine.size());
+        words.push_back(colourLine.substr(start, at - start));
+    }
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2)
+        if (words[i] == "c" && strcasecmp(words[i + 1].c_str(), "None") == 0)
+            colourLine = colourLine.substr(0, keyLength) + " c #";
+}
+
 } // namespace
 
 TXpmImage::TXpmImage() = default;
@@ -88,9 +108,14 @@ std::optional<TRGB> TXpmImage::Pixel(int x, int y) const {
 TXpmImage ReadXpm(const std::vector<std::string>& lines) {
     const XpmHeader header = ReadHeader(lines);
     CheckLayout(lines, header);
-    std::vector<const char*> data;
-    for (const std::string& line : lines)
-        data.push_back(line.c_str());
+    std::vector<std::string> colours(lines.begin() + 1, lines.begin() + 1 + header.colors);
+    for (std::string& colour : colours)
+        SpellNoneAsRgb(colour, header.charsPerPixel);
+    std::vector<const char*> data{lines[0].c_str()};
+    for (const std::string& colour : colours)
+        data.push_back(colour.c_str());
+    for (std::size_t i = 1 + header.colors; i < lines.size(); ++i)
+        data.push_back(lines[i].c_str());
     const Fl_Pixmap pixmap(data.data());
     TXpmImage result;
     // Transparent pixels take the given colour with alpha 0: black makes them all 0.

@@ -3,7 +3,8 @@
 # message box shows, before or with the window; the window is one top-level window titled after
 # the application, of fixed size, with its corner at 305,320 and a 170 x 22 client area inside its
 # 3-pixel frame; in it the six picture buttons, 25 pixels wide from client x 0, and the bare strip
-# from x 150 to the right edge.
+# from x 150 to the right edge. Of the media layer's libraries only the CD device's are loaded:
+# no sound output, no other device and no paranoia (an image is read as it is) before a play.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 need_mini
 
@@ -44,9 +45,15 @@ done
 bare=$(count_colour "$WORK/start.png" $((cx + 150)) "$cy" 20 22 192,192,192)
 [ "$bare" -eq $((20 * 22)) ] || fail "the strip at client x 150-169 is not bare: $bare of $((20 * 22)) pixels are button face"
 
+loaded=$(awk '$6 ~ /\.so/ { sub(".*/", "", $6); print $6 }' "/proc/$PLAYER_PID/maps" | sort -u)
+grep -q '^libcdio\.so' <<<"$loaded" && grep -q '^libmcicdaudio\.so$' <<<"$loaded" ||
+    fail "the CD device's libraries are not loaded: $(tr '\n' ' ' <<<"$loaded")"
+unwanted=$(grep -E '^lib(pulse|SDL2|sndfile|fluidsynth|cdio_paranoia|cdio_cdda|mci(pulse|sdl|waveaudio|sequencer|cdparanoia))' <<<"$loaded" || true)
+[ -z "$unwanted" ] || fail "loaded before anything plays: $(tr '\n' ' ' <<<"$unwanted")"
+
 map_sync
 shown=$(mapped_windows | tr '\n' ' ')
 [ "$shown" = "$MAIN_WIN " ] || fail "windows mapped since the start: $shown; windows up: $(all_windows)"
 stop_player
 
-pass "no box; one fixed ${w}x$h top-level window at $x,$y titled \"$MINI_TITLE\", six buttons and a bare strip in its 170x22 client area"
+pass "no box; one fixed ${w}x$h top-level window at $x,$y titled \"$MINI_TITLE\", six buttons and a bare strip in its 170x22 client area; no audio library loaded"
