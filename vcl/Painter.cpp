@@ -176,7 +176,7 @@ void TPainter::Glyph(const TGlyph& glyph, int x, int y, bool enabled) {
 }
 
 bool TPainter::CanMeasureText() {
-    return fl_display != nullptr;
+    return fl_display != nullptr && Fl::first_window() != nullptr;
 }
 
 int TPainter::TextWidth(const std::string& text, const TFont& font) {

@@ -38,7 +38,9 @@ class TPainter {
               int maxWidth = std::numeric_limits<int>::max());
     void Glyph(const TGlyph& glyph, int x, int y, bool enabled);
 
-    // Text can be measured once the program is connected to the window system.
+    // Text is measured once a window shows: the first measure loads the fonts (fontconfig's
+    // start-up, the longest step of a program's start), which a window about to map would
+    // otherwise wait for. Reading pictures opens the display earlier, so that is not the sign.
     static bool CanMeasureText();
     static int TextWidth(const std::string& text, const TFont& font);
     // The width Text takes to draw the text with that `maxWidth`.

@@ -25,7 +25,7 @@ class TLabel : public TControl {
     void Paint(TPainter& painter) override;
     void SetProperty(const std::string& name, const TValue& value) override;
     void Loaded() override { AdjustBounds(); }
-    // Takes the size of the text measured before the window system was there.
+    // Takes the size of the text, measured once a window shows (see TPainter::CanMeasureText).
     void LayoutBeforePaint() override {
         if (sizePending_)
             AdjustBounds();
@@ -45,5 +45,5 @@ class TLabel : public TControl {
     bool autoSize_ = true;
     bool transparent_ = false;
     TAlignment alignment_ = TAlignment::taLeftJustify;
-    bool sizePending_ = false; // auto-sizing waits for the window system
+    bool sizePending_ = false; // auto-sizing waits for the first window to show
 };

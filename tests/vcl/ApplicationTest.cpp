@@ -4,6 +4,7 @@
 #include "MessageBoxCatcher.h"
 #include "TestForm.h"
 #include "vcl/Application.h"
+#include "vcl/Painter.h"
 #include "vcl/Windows.h"
 
 namespace {
@@ -90,6 +91,22 @@ TEST_F(ApplicationTest, ShowRunsOnShowOnceBeforeTheWindowAppears) {
     EXPECT_FALSE(visibleDuringShow);
     EXPECT_TRUE(form->Showing());
     EXPECT_EQ(form->FrameWidth(), 0) << "a dialog with a caption bar is framed by the window manager";
+    delete form;
+}
+
+// Measuring text loads the fonts, the longest step of a start: a label waits for the first
+// window to show before it takes its text's size, even when the display is already open (reading
+// a picture opens it), and takes it before it is first painted.
+TEST_F(ApplicationTest, AnAutoSizedLabelTakesItsTextSizeOnceTheFirstWindowShows) {
+    GetAsyncKeyState(VK_LBUTTON); // opens the display
+    auto* form = new TTestForm(Application, "GOODFORM");
+    const int designed = form->Caption->Width();
+    const int measured = TPainter::TextWidth(form->Caption->Caption(), form->Caption->Font());
+    ASSERT_NE(designed, measured);
+    EXPECT_EQ(form->Caption->Width(), designed) << "measured before any window showed";
+    form->Show();
+    EXPECT_TRUE(RunEventLoopUntil([&] { return form->Caption->Width() == measured; }, 5))
+        << "width " << form->Caption->Width() << ", text " << measured;
     delete form;
 }
 
