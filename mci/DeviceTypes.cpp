@@ -1,6 +1,5 @@
 #include "mci/DeviceTypes.h"
 
-#include <string>
 #include <strings.h>
 
 #include "mci/Modules.h"
@@ -54,9 +53,7 @@ const DeviceType* deviceTypeForFile(std::string_view path) {
 }
 
 DeviceOpener openerOf(const DeviceType& type) {
-    const std::string entry = std::string("mci_") + type.module + "_open";
-    const void* opener = moduleEntry(type.module, entry.c_str());
-    return opener ? *static_cast<const DeviceOpener*>(opener) : nullptr;
+    return moduleConstant<DeviceOpener>(type.module, "open");
 }
 
 } // namespace mci

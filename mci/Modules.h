@@ -13,6 +13,14 @@ namespace mci {
 // had (moduleFailure() then says why).
 void* moduleEntry(const char* name, const char* symbol);
 
+// The constant a module exports as mci_<name>_<kind> (a function pointer: a device type's opener,
+// an output's factory), or a null one when it cannot be had.
+template <class Entry> Entry moduleConstant(const char* name, const char* kind) {
+    const std::string symbol = std::string("mci_") + name + "_" + kind;
+    const void* entry = moduleEntry(name, symbol.c_str());
+    return entry ? *static_cast<const Entry*>(entry) : Entry{};
+}
+
 // Why the last module that could not be loaded failed, naming its file; empty when none failed.
 std::string moduleFailure();
 

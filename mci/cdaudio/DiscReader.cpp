@@ -71,9 +71,8 @@ SectorRead DiscReader::readAsIs(std::uint32_t sector, std::byte* out) {
 // error says so.
 SectorRead DiscReader::readChecked(std::uint32_t sector, std::byte* out) {
     if (!checkedReader_) {
-        const void* create = moduleEntry("cdparanoia", "mci_cdparanoia_reader");
-        if (create != nullptr)
-            checkedReader_ = (*static_cast<const CheckedReaderFactory*>(create))(cdio_);
+        if (const auto create = moduleConstant<CheckedReaderFactory>("cdparanoia", "reader"))
+            checkedReader_ = create(cdio_);
     }
     if (!checkedReader_) {
         std::memset(out, 0, sectorBytes);

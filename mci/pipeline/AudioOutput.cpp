@@ -1,7 +1,6 @@
 #include "mci/pipeline/AudioOutput.h"
 
 #include <cstdlib>
-#include <string>
 
 #include "mci/Modules.h"
 
@@ -16,9 +15,8 @@ bool sdlChosen() {
 
 // A new backend from the output module of that name; null when the module cannot be loaded.
 std::unique_ptr<OutputBackend> backendFrom(const char* module) {
-    const std::string entry = std::string("mci_") + module + "_output";
-    const void* create = moduleEntry(module, entry.c_str());
-    return create ? (*static_cast<const OutputBackendFactory*>(create))() : nullptr;
+    const OutputBackendFactory create = moduleConstant<OutputBackendFactory>(module, "output");
+    return create ? create() : nullptr;
 }
 
 std::unique_ptr<OutputBackend> acquired(const char* module, const AudioFormat& format, MCIERROR& error) {
