@@ -15,10 +15,14 @@ void recordFailure(const std::string& why) {
     lastFailure = why;
 }
 
+// Something of this file that no other library can stand in for (the address of an exported
+// function may be another copy's), to ask the loader which library holds this code.
+const char thisLibrary = 0;
+
 // The folder of the library this code was linked into, with its slash.
 std::string moduleFolder() {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&moduleEntry), &info) == 0 || info.dli_fname == nullptr)
+    if (dladdr(&thisLibrary, &info) == 0 || info.dli_fname == nullptr)
         return {};
     const std::string self = info.dli_fname;
     const std::size_t slash = self.find_last_of('/');
