@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 
 #include "mci/cdaudio/CheckedReader.h"
 #include "mci/cdaudio/Drive.h"
