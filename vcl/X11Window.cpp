@@ -4,6 +4,10 @@
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace {
 
 Atom AtomNamed(const char* name) {
@@ -24,6 +28,22 @@ void SetOwner(Window window, Fl_Window* owner) {
 }
 
 } // namespace
+
+void OpenDisplayWithoutTextInput() {
+    if (fl_display)
+        return;
+    // libX11 reads the compose table named by XCOMPOSEFILE when the input method opens, that is
+    // within fl_open_display; the program's own setting is back in place before anything else runs.
+    constexpr const char* composeFile = "XCOMPOSEFILE";
+    const char* own = std::getenv(composeFile);
+    const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
+    setenv(composeFile, "/dev/null", 1);
+    fl_open_display();
+    if (saved)
+        setenv(composeFile, saved->c_str(), 1);
+    else
+        unsetenv(composeFile);
+}
 
 void ShowInTaskBar(Fl_Window* window) {
     Display* display = fl_display;
