@@ -1,5 +1,6 @@
 #include "X11Window.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
@@ -43,6 +44,10 @@ void OpenDisplayWithoutTextInput() {
         setenv(composeFile, saved->c_str(), 1);
     else
         unsetenv(composeFile);
+    // Without an input context, keys are read by XLookupString, and FLTK no longer reopens the
+    // input method (reading the compose table anew) whenever one of its windows is destroyed, as
+    // a pop-up menu is each time it closes.
+    Fl::disable_im();
 }
 
 void ShowInTaskBar(Fl_Window* window) {

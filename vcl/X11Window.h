@@ -6,8 +6,9 @@ class Fl_Window;
 // Opens the display for a program that takes no typed text. The input method that FLTK opens with
 // the display then gets an empty compose table instead of the locale's: under a UTF-8 locale,
 // parsing that table is about a third of the time a small FLTK window takes to appear. Keys still
-// arrive as their characters; only compose and dead-key sequences no longer combine, and such a
-// program has no field to type them into. Does nothing once the display is open.
+// arrive as their characters (without an input context); only compose and dead-key sequences no
+// longer combine, and such a program has no field to type them into. Does nothing once the
+// display is open.
 void OpenDisplayWithoutTextInput();
 
 // A window without decorations is skipped by task bars; this asks the window manager to list
