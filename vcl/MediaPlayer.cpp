@@ -146,7 +146,7 @@ void TMediaPlayer::Close() {
 
 void TMediaPlayer::Play() {
     RequireDevice();
-    if (AutoRewind && Position() == Length())
+    if (AutoRewind && AtEnd())
         Rewind();
     MCI_PLAY_PARMS parms;
     Send(MCI_PLAY, 0, &parms);
@@ -261,6 +261,17 @@ bool TMediaPlayer::AskCanEject() {
     MCI_GETDEVCAPS_PARMS parms;
     parms.dwItem = MCI_GETDEVCAPS_CAN_EJECT;
     return Send(MCI_GETDEVCAPS, MCI_GETDEVCAPS_ITEM | MCI_WAIT, &parms) == 0 && parms.dwReturn != 0;
+}
+
+// Whether the position is the end of the medium. In TMSF the position and the lengths come in
+// different packings: the end is the last track's length, written as a time in that track.
+bool TMediaPlayer::AtEnd() {
+    if (TimeFormat() != tfTMSF)
+        return Position() == Length();
+    const std::uint32_t tracks = Tracks();
+    const std::uint32_t length = TrackLength(static_cast<int>(tracks));
+    return tracks > 0 && Position() == MCI_MAKE_TMSF(tracks, MCI_MSF_MINUTE(length), MCI_MSF_SECOND(length),
+                                                     MCI_MSF_FRAME(length));
 }
 
 void TMediaPlayer::PlayFrom(std::uint32_t position) {

@@ -95,6 +95,7 @@ class TMediaPlayer : public TComponent {
     MCIERROR Send(unsigned message, std::uintptr_t flags, void* params);
     std::uint32_t Status(std::uint32_t item, std::uintptr_t flags = 0, std::uint32_t track = 0);
     bool AskCanEject();
+    bool AtEnd();
     void PlayFrom(std::uint32_t position);
     void SeekTo(std::uint32_t position);
     void NextTrack();
