@@ -19,6 +19,9 @@ int Seconds(std::uint32_t msf) {
 
 void TForm1::CDButtonClick(TObject*) {
     PlayMode = TPlayMode::CD;
+    // The file's progress timer would go on writing the clock and the bar beside Timer1's CD
+    // read-outs, and end the "file" by resetting the buttons while the disc plays.
+    Timer2->SetEnabled(false);
     MediaPlayer1->DeviceType = dtCDAudio;
     Screen->SetCursor(crHourGlass);
     MediaPlayer1->FileName = "";
@@ -67,6 +70,7 @@ void TForm1::Timer1Timer(TObject*) {
     Time->SetCaption("00:00");
     Trks->SetCaption("Trks 0");
     CDLength->SetCaption("CD Length: 00:00");
+    ProgressBar1->SetPosition(0);
     // The track shown is gone with the disc: the next disc's current track, whatever its number,
     // is shown on the first tick.
     ShownTrack = 0;

@@ -88,6 +88,7 @@ class TForm1 : public TCaptionlessForm {
     void PublishHandlers();
     void ChooseFile(TPlayMode mode, TOpenDialog* dialog);
     void AdvanceElapsedClock();
+    void ResetElapsedClock();
     void FileEnded();
 };
 

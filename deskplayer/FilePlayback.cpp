@@ -18,11 +18,13 @@ void TForm1::MIDIButtonClick(TObject*) {
     ChooseFile(TPlayMode::MIDI, OpenDialog2);
 }
 
+// A cancelled dialog leaves the mode, the timers and the open device as they were: switching the
+// mode alone would let a later Play start the file timer over a disc that plays on.
 void TForm1::ChooseFile(TPlayMode mode, TOpenDialog* dialog) {
-    PlayMode = mode;
-    MediaPlayer1->DeviceType = dtAutoSelect;
     if (!dialog->Execute())
         return;
+    PlayMode = mode;
+    MediaPlayer1->DeviceType = dtAutoSelect;
     // The CD read-outs have nothing to show for a file, and their queries would ask a file
     // device for tracks.
     Timer1->SetEnabled(false);
@@ -39,6 +41,15 @@ void TForm1::ChooseFile(TPlayMode mode, TOpenDialog* dialog) {
     ProgressBar1->SetPosition(0);
     NextButton->SetEnabled(false);
     BackButton->SetEnabled(false);
+    ResetElapsedClock();
+}
+
+// A new file's clock counts from zero, as its bar does, not on from the last file's count.
+void TForm1::ResetElapsedClock() {
+    ElapsedMinutes = 0;
+    ElapsedSeconds = 0;
+    TickCount = 1;
+    Time->SetCaption("00:00");
 }
 
 void TForm1::Timer2Timer(TObject*) {

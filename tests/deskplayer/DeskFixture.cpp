@@ -13,20 +13,30 @@
 void DeskFormTest::SetUp() {
     Application->Initialize();
     Application->Title = "tonequill98";
-    CDOpened = false;
-    Screen->SetCursor(crDefault);
-    Application->CreateForm(Form1);
-    form = Form1;
-    form->Show();
-    Fl::check();
+    CreateForm();
     char pattern[] = "/tmp/deskformXXXXXX";
     tempDir = mkdtemp(pattern);
 }
 
 void DeskFormTest::TearDown() {
-    delete form;
-    Form1 = nullptr;
+    DestroyForm();
     std::filesystem::remove_all(tempDir);
+}
+
+void DeskFormTest::CreateForm() {
+    CDOpened = false;
+    ElapsedMinutes = ElapsedSeconds = 0;
+    TickCount = 1;
+    Screen->SetCursor(crDefault);
+    Application->CreateForm(Form1);
+    form = Form1;
+    form->Show();
+    Fl::check();
+}
+
+void DeskFormTest::DestroyForm() {
+    delete form;
+    form = Form1 = nullptr;
 }
 
 std::string DeskFormTest::WriteWav(double seconds) {

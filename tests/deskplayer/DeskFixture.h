@@ -14,6 +14,9 @@ class DeskFormTest : public ::testing::Test {
     std::string WriteWav(double seconds);
     // Writes a MIDI file of `seconds` of chords on four channels and returns its path.
     std::string WriteMidi(int seconds);
+    // The form as the program creates it, with the program-wide state at its start values.
+    void CreateForm();
+    void DestroyForm();
 
     TForm1* form = nullptr;
     std::string tempDir;

@@ -58,7 +58,8 @@ TEST_F(DeskFormTest, AFilePlayedToItsEndResetsButtonsAndClock) {
 }
 
 // A file chosen in either dialog stops the CD read-outs' timer and gives the bar its whole range
-// back (CD mode may have set the maximum to a short track's seconds); a cancel changes nothing.
+// back (CD mode may have set the maximum to a short track's seconds); a cancel changes nothing,
+// not even the mode.
 TEST_F(DeskFormTest, AFileChosenStopsTheCdTimerAndSetsTheBarBackToAHundred) {
     struct Case {
         const char* dialog;
@@ -73,13 +74,14 @@ TEST_F(DeskFormTest, AFileChosenStopsTheCdTimerAndSetsTheBarBackToAHundred) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + (c.chosen ? " chosen" : " cancelled"));
+        form->PlayMode = TPlayMode::CD;
         form->Timer1->SetEnabled(true);
         form->ProgressBar1->SetMax(30);
         form->ProgressBar1->SetPosition(12);
         FileDialogAnswerer answerer(c.dialog, c.chosen ? (c.midi ? WriteMidi(1) : WriteWav(0.5)) : "");
         (c.midi ? form->MIDIButton : form->WavButton)->Click();
         EXPECT_EQ(answerer.Answered(), 1);
-        EXPECT_EQ(form->PlayMode, c.midi ? TPlayMode::MIDI : TPlayMode::WAV);
+        EXPECT_EQ(form->PlayMode, !c.chosen ? TPlayMode::CD : c.midi ? TPlayMode::MIDI : TPlayMode::WAV);
         EXPECT_EQ(form->Timer1->Enabled(), !c.chosen);
         EXPECT_EQ(form->ProgressBar1->Max(), c.chosen ? 100 : 30);
         EXPECT_EQ(form->ProgressBar1->Position(), c.chosen ? 0 : 12);
