@@ -3,5 +3,5 @@
 #include "Startup.h"
 
 int main() {
-    return RunApplication("tonequill98", Form1);
+    return RunApplication("tonequill98", "tonequill", Form1);
 }

@@ -6,5 +6,5 @@
 int main() {
     // Nothing in this window takes typed text: no compose table is read at start-up.
     OpenDisplayWithoutTextInput();
-    return RunApplication("pipquill", Form1);
+    return RunApplication("pipquill", "pipquill", Form1);
 }

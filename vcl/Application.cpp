@@ -7,11 +7,20 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Hints.h"
+#include "Resources.h"
 #include "Windows.h"
+#include "XpmImage.h"
 
 // Never destroyed: Run destroys the forms when the message loop ends, and a program that ends
 // another way (exit from a lost display, say) must not tear windows down after FLTK has gone.
 TApplication* const Application = new TApplication();
+
+namespace {
+
+// The executable's own icon, which every window of the program shows unless its form has another.
+constexpr const char* applicationIcon = "MAINICON";
+
+} // namespace
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
@@ -20,6 +29,14 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize() {
     terminated_ = false;
     InstallHints();
+    if (HasResource(applicationIcon, "XPM")) {
+        const TXpmImage icon = LoadXpmResource(applicationIcon);
+        Fl_Window::default_icon(icon.image.get()); // copied by FLTK
+    }
+}
+
+void TApplication::SetWindowClass(const std::string& name) {
+    Fl_Window::default_xclass(name.c_str()); // copied by FLTK
 }
 
 void TApplication::Run() {

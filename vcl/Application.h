@@ -17,7 +17,12 @@ class TApplication : public TComponent {
 
     std::string Title;
 
+    // Also gives every window of the program the executable's icon "MAINICON", where it has one.
     void Initialize();
+    // The name the window system knows every window of the program by (its WM_CLASS): the main
+    // window, message boxes and dialogs alike, so that a desktop keeps them together. Takes effect
+    // for the windows shown after it.
+    void SetWindowClass(const std::string& name);
     // Creates a form owned by the application; the first one becomes the main form.
     template <class TFormClass> void CreateForm(TFormClass*& reference) {
         reference = nullptr;

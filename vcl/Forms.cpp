@@ -179,7 +179,6 @@ void TForm::CreateHandle() {
     window_->resize(params.X, params.Y, w, h);
     window_->size_range(w, h, w, h);
     window_->copy_label(WindowTitle(params.Caption).c_str());
-    window_->xclass(Application->Title.empty() ? "vcl" : Application->Title.c_str());
     SetBounds(params.X, params.Y, w, h);
 }
 
@@ -204,9 +203,10 @@ void TForm::Show() {
         if (!activeControl_)
             SelectNext(true);
     }
-    window_->show();
     if (!shown_ && !window_->border())
         ShowInTaskBar(window_);
+    else
+        window_->show();
     SendPendingRequests();
     shown_ = true;
     ApplyCursor(Screen->Cursor() != crDefault ? Screen->Cursor() : Cursor());

@@ -185,8 +185,14 @@ int ShowMessageBox(const std::string& text, const char* caption, unsigned flags)
     box.size_range(w, h, w, h);
     box.set_modal();
     ShowDialog(&box, MainFormWindow()); // a box belongs to the main window
-    while (box.shown())
+    while (box.shown()) {
         Fl::wait();
+        // A window manager that offers minimising every dialog (openbox does, whatever the box
+        // asks) minimises the player with its box; a modal box out of sight would leave a player
+        // that answers nothing. Mapping the box again brings both back.
+        if (box.shown() && !box.visible())
+            box.show();
+    }
     if (previouslyActive && previouslyActive->shown())
         previouslyActive->take_focus();
     return IDOK;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,42 @@ void SetOwner(Window window, Fl_Window* owner) {
         XSetTransientForHint(fl_display, window, fl_xid(owner));
     else
         XDeleteProperty(fl_display, window, XA_WM_TRANSIENT_FOR);
+}
+
+// What a dialog box offers through the window manager's frame: moving and closing, under a title
+// bar with its window menu; no minimising, maximising or resizing. Written without MWM_FUNC_ALL
+// and MWM_DECOR_ALL, which mean "all but those listed": window managers such as openbox read only
+// the plain form. (FLTK writes the "all but" form for a fixed-size window, which leaves minimise.)
+void OfferOnlyMoveAndClose(Window window) {
+    enum : long { functionsGiven = 1, decorationsGiven = 2 };
+    enum : long { functionMove = 4, functionClose = 32 };
+    enum : long { decorBorder = 2, decorTitle = 8, decorMenu = 16 };
+    const long hints[5] = {functionsGiven | decorationsGiven, functionMove | functionClose,
+                           decorBorder | decorTitle | decorMenu, 0, 0};
+    const Atom motifHints = AtomNamed("_MOTIF_WM_HINTS");
+    XChangeProperty(fl_display, window, motifHints, motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+// Removes one atom from a property that lists atoms, keeping the others in their order.
+void RemoveAtomFromList(Window window, const char* property, const char* value) {
+    const Atom list = AtomNamed(property), removed = AtomNamed(value);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(fl_display, window, list, 0, 64, False, XA_ATOM, &type, &format, &count, &left,
+                           &data) != Success ||
+        data == nullptr)
+        return;
+    const auto* atoms = reinterpret_cast<const Atom*>(data); // 32-bit items arrive as longs
+    std::vector<Atom> kept;
+    for (unsigned long i = 0; i < count; ++i)
+        if (atoms[i] != removed)
+            kept.push_back(atoms[i]);
+    XFree(data);
+    XChangeProperty(fl_display, window, list, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(kept.data()), static_cast<int>(kept.size()));
 }
 
 } // namespace
@@ -51,17 +88,15 @@ void OpenDisplayWithoutTextInput() {
 }
 
 void ShowInTaskBar(Fl_Window* window) {
-    Display* display = fl_display;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = fl_xid(window);
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 0; // remove
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False));
-    event.xclient.data.l[3] = 1; // from a normal application
-    XSendEvent(display, RootWindow(display, fl_screen), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    fl_open_display();
+    // FLTK creates and maps the X window in one go, marking a window without a border "skip
+    // taskbar" on the way. A window manager reads that state when the window asks to be mapped,
+    // and one such as openbox neither lists nor focuses such a window. Holding the server while
+    // FLTK maps it and the state is taken off makes the window manager read the state without it.
+    XGrabServer(fl_display);
+    window->show();
+    RemoveAtomFromList(fl_xid(window), "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR");
+    XUngrabServer(fl_display);
 }
 
 void ShowDialog(Fl_Window* dialog, Fl_Window* owner) {
@@ -75,6 +110,7 @@ void ShowDialog(Fl_Window* dialog, Fl_Window* owner) {
     const Window window = fl_xid(dialog);
     SetAtomProperty(window, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG");
     SetAtomProperty(window, "_NET_WM_STATE", "_NET_WM_STATE_MODAL");
+    OfferOnlyMoveAndClose(window);
     SetOwner(window, owner);
     XUngrabServer(fl_display);
     XFlush(fl_display);

@@ -11,8 +11,8 @@ class Fl_Window;
 // display is open.
 void OpenDisplayWithoutTextInput();
 
-// A window without decorations is skipped by task bars; this asks the window manager to list
-// it again (removes _NET_WM_STATE_SKIP_TASKBAR).
+// Shows a window without decorations as a window of the task bar: FLTK marks such a window
+// "skip taskbar", and window managers then neither list it nor give it the focus when it appears.
 void ShowInTaskBar(Fl_Window* window);
 
 // Sends the requests waiting in the connection's buffer now. FLTK sends a newly shown window's
@@ -22,6 +22,6 @@ void SendPendingRequests();
 
 // Shows a top-level window as a modal dialog box of `owner` (nullptr: of no other window), so that
 // a window manager frames it as one: the dialog window type, the owner it stays above
-// (WM_TRANSIENT_FOR) and the modal state are on the window before the window manager first
-// looks at it.
+// (WM_TRANSIENT_FOR), the modal state and the frame's functions (move and close, neither minimise
+// nor maximise) are on the window before the window manager first looks at it.
 void ShowDialog(Fl_Window* dialog, Fl_Window* owner);

@@ -17,7 +17,7 @@ class TUnreadableForm : public TForm {
 TEST(Startup, AFormThatCannotBeReadIsReportedAndNoWindowShows) {
     MessageBoxCatcher boxes;
     TUnreadableForm* form = nullptr;
-    EXPECT_EQ(RunApplication("tonequill98", form), 0);
+    EXPECT_EQ(RunApplication("tonequill98", "tonequill", form), 0);
     ASSERT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(boxes.Seen()[0].text, "Resource NOSUCHFORM not found.");
     EXPECT_EQ(boxes.Seen()[0].caption, "tonequill98");

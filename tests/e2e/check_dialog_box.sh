@@ -3,19 +3,9 @@
 # exception display, which tells the window manager that it is a modal dialog box of the player's
 # window with a fixed size. Openbox then manages it as a dialog that stays with the player's window
 # and can be neither resized nor maximised. (Openbox keeps an iconify button on every dialog and
-# draws its maximise button in the theme's disabled look: a client cannot ask for less.)
+# draws its maximise button in the theme's disabled look: a client cannot ask for less; the
+# window-manager check sees that minimising the box brings it back.)
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh is to install it)"
-
-# Starts openbox on the check's display, with the check's own home for its settings, and waits
-# until it manages the screen.
-start_openbox() {
-    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-    started $!
-    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-    wait_for 10 wm_running || fail "openbox did not start: $(tail -2 "$WORK/openbox.log")"
-}
 
 start_xvfb
 start_openbox

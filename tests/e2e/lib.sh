@@ -122,6 +122,16 @@ start_taskbar_wm() {
     wait_for 5 grep -q ready "$WORK/wm.out" || fail "window manager stand-in did not start: $(cat "$WORK/wm.log")"
 }
 
+# Starts openbox, a real window manager, on the check's display, with the check's own home for its
+# settings, and waits until it manages the screen.
+start_openbox() {
+    command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup.sh is to install it)"
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    started $!
+    wait_for 10 openbox_running || fail "openbox did not start: $(tail -2 "$WORK/openbox.log")"
+}
+openbox_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
 # --- the player -----------------------------------------------------------------------------------
 
 # visible_windows NAME: ids of the mapped windows whose WM_NAME is exactly NAME.
@@ -230,8 +240,7 @@ open_midi() { open_file 466 72 'Open MIDI File' "$@"; }
 # dialog has gone and the Play button has changed its look (enabled). PREPARE, when given, is a
 # command run with the dialog's window id before the path goes in (to work the dialog's other
 # controls); the file name field is clicked afterwards to give it the keyboard focus back.
-# The path is pasted rather than typed: FLTK's chooser completes names while one types, and a
-# typed "/" lands before the completion it just made.
+# The path is pasted, or typed key by key at a person's pace when PATH_ENTRY=typed.
 open_file() {
     local bx=$1 by=$2 title=$3 path=$4 prepare=${5:-} dialog g
     shot "$WORK/before-open.png"
@@ -247,9 +256,15 @@ open_file() {
         pointer_to $((g[0] + g[2] * 3 / 5)) $((g[1] + g[3] - 57))
         xdotool click 1
     fi
-    printf %s "$path" | xclip -quiet -selection clipboard -loops 1 2>/dev/null &
-    started $!
-    xdotool key End shift+Home ctrl+v Return
+    if [ "${PATH_ENTRY:-pasted}" = typed ]; then
+        xdotool key End shift+Home BackSpace
+        xdotool type --delay 100 "$path"
+        xdotool key Return
+    else
+        printf %s "$path" | xclip -quiet -selection clipboard -loops 1 2>/dev/null &
+        started $!
+        xdotool key End shift+Home ctrl+v Return
+    fi
     wait_for 10 window_count "$title" 0 || fail "the file dialog '$title' stayed open after Return"
     park_pointer
     read -r -a PLAY_AT <<<"$(client_to_screen 109 64)"
