@@ -31,5 +31,5 @@ class TOpenDialog : public TComponent {
     void SetProperty(const std::string& name, const TValue& value) override;
 };
 
-// The filter in FLTK's chooser syntax: "Description\t*.{ext,ext2}\nAll Files\t*".
+// The filter in FLTK's chooser syntax: "Description (*.{ext,ext2})\tAll Files (*)".
 std::string ChooserFilter(const std::string& filter);

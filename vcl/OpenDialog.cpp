@@ -1,10 +1,11 @@
 #include <FL/Fl.H>
-#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_File_Chooser.H>
 #include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
 #include "Dialogs.h"
+#include "TypedFileName.h"
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -51,28 +52,31 @@ std::string ChooserFilter(const std::string& filter) {
     const std::vector<std::string> parts = Split(filter, '|');
     std::string result;
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-        result += (result.empty() ? "" : "\n") + parts[i] + "\t" + ChooserPattern(parts[i + 1]);
+        result += (result.empty() ? "" : "\t") + parts[i] + " (" + ChooserPattern(parts[i + 1]) + ")";
     return result;
 }
 
+// FLTK's own chooser, not the desktop's: the GTK dialog runs only GTK's loop, and timers would
+// stop while it is open.
 bool TOpenDialog::Execute() {
-    // The GTK file chooser runs GTK's loop only: timers would stop while it is open. Set here
-    // rather than at start, as FLTK reads (and rewrites) its preference files to set an option.
-    Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
-    Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
-    chooser.title(Title.c_str());
-    chooser.filter(ChooserFilter(Filter).c_str());
+    const std::string filter = ChooserFilter(Filter);
+    Fl_File_Chooser chooser(nullptr, filter.c_str(), Fl_File_Chooser::SINGLE, Title.c_str());
     chooser.filter_value(FilterIndex - 1);
+    chooser.preview(0);
     if (!FileName.empty())
-        chooser.preset_file(FileName.c_str());
+        chooser.value(FileName.c_str()); // its folder, with the file selected
+    const TypedFileName typing(chooser);
     for (;;) {
-        if (chooser.show() != 0)
+        chooser.show();
+        while (chooser.shown())
+            Fl::wait();
+        if (chooser.count() == 0 || chooser.value() == nullptr)
             return false;
         FilterIndex = chooser.filter_value() + 1;
-        if (!FileMustExist || IsFile(chooser.filename()))
+        if (!FileMustExist || IsFile(chooser.value()))
             break;
     }
-    FileName = chooser.filename();
+    FileName = chooser.value();
     return true;
 }
 
