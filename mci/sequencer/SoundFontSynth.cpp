@@ -22,6 +22,11 @@ bool isFile(const char* path) {
     return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// FluidSynth's own gain (0.2) leaves a General MIDI melody peaking near -30 dBFS, far below a
+// CD. Ten times that puts a single melody line near -10 dBFS; the source's limiter keeps dense
+// passages, which then go past full scale, below it.
+constexpr double synthGain = 2.0;
+
 // FluidSynth reports through its log, on stderr unless told otherwise; the players have no
 // console, and every failure that matters comes back as a result code.
 void quietLog(int, const char*, void*) {}
@@ -42,6 +47,7 @@ MCIERROR createSynth(const std::string& soundFont, int rate, std::unique_ptr<Sou
     if (synth->settings == nullptr)
         return MCIERR_BAD_SOUNDFONT;
     fluid_settings_setnum(synth->settings, "synth.sample-rate", rate);
+    fluid_settings_setnum(synth->settings, "synth.gain", synthGain);
     fluid_settings_setint(synth->settings, "synth.cpu-cores", 1);
     // One thread at a time uses a synthesizer (the stream hands it from the controlling thread
     // to its feeder and back), so FluidSynth's own lock around every call is not needed.

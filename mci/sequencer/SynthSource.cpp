@@ -24,7 +24,7 @@ bool setsChannelState(const MidiEvent& event) {
 } // namespace
 
 SynthSource::SynthSource(MidiSequence sequence, SynthLease synth)
-    : sequence_(std::move(sequence)), synth_(std::move(synth)), rate_(synth_->rate),
+    : sequence_(std::move(sequence)), synth_(std::move(synth)), rate_(synth_->rate), limiter_(rate_),
       frames_((std::uint64_t{sequence_.lengthMilliseconds()} * static_cast<std::uint64_t>(rate_) + 999) /
               1000) {}
 
@@ -81,6 +81,7 @@ bool SynthSource::seek(std::uint64_t frame) {
         if (setsChannelState(events[nextEvent_]))
             send(events[nextEvent_]);
     cursor_ = frame;
+    limiter_.reset();
     return true;
 }
 
@@ -104,6 +105,7 @@ std::size_t SynthSource::read(std::byte* out, std::size_t frames) {
         const int count = static_cast<int>(until - cursor_);
         float* at = samples + 2 * (cursor_ - first);
         fluid_synth_write_float(synth_->synth, count, at, 0, 2, at, 1, 2);
+        limiter_.process(at, static_cast<std::size_t>(count));
         cursor_ = until;
     }
     return static_cast<std::size_t>(end - first);

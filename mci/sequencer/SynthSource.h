@@ -2,13 +2,15 @@
 // synthesizer at their frames while it renders, so the rendering, and with it the position, is
 // timed by the frames played. Seeking resets the synthesizer (sounding notes stop) and replays
 // the programs, controllers, pitch bends and SysEx messages before the new position, so that the
-// music goes on there with the instruments and settings it has at that point.
+// music goes on there with the instruments and settings it has at that point. The synthesizer
+// plays at about a CD's loudness, with the peaks of dense passages limited below full scale.
 #pragma once
 
 #include <memory>
 
 #include "mci/pipeline/Source.h"
 #include "mci/sequencer/MidiFile.h"
+#include "mci/sequencer/PeakLimiter.h"
 #include "mci/sequencer/SoundFontSynth.h"
 
 namespace mci {
@@ -32,6 +34,7 @@ class SynthSource : public Source {
     MidiSequence sequence_;
     SynthLease synth_;
     int rate_;
+    PeakLimiter limiter_;
     std::uint64_t frames_;
     std::uint64_t cursor_ = 0;  // next frame to render
     std::size_t nextEvent_ = 0; // first event not yet sent

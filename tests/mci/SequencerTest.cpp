@@ -233,3 +233,35 @@ TEST_F(SequencerDevice, WithoutAUsableSoundFontTheOpenFails) {
 }
 
 } // namespace
+
+namespace {
+
+// A melody of single notes on the piano at a player's usual touch, 120 beats a minute.
+Bytes melody() {
+    Bytes events;
+    for (std::uint8_t key : {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65})
+        events = cat({events, note(0, key, 480)});
+    return smf(0, 480, {track({events, endOfTrack(0)})});
+}
+
+double peakDbfs(const std::vector<float>& samples) {
+    float peak = 0;
+    for (float s : samples)
+        peak = std::max(peak, std::fabs(s));
+    return 20 * std::log10(std::max(peak, 1e-9f));
+}
+
+// A General MIDI file sounds about as loud as a CD: a single melody line peaks between -12 and
+// -3 dBFS, and a dense piece on all sixteen channels never reaches full scale.
+TEST(SynthSource, AMelodySoundsAtCdLoudnessAndADensePieceDoesNotClip) {
+    SynthSource single = sourceOf(melody());
+    const double melodyPeak = peakDbfs(render(single, single.frameCount()));
+    EXPECT_GE(melodyPeak, -12.0) << "the melody is far quieter than a CD";
+    EXPECT_LE(melodyPeak, -3.0) << "the melody is louder than a CD's usual peaks";
+
+    SynthSource dense = sourceOf(densePiece(6, 16));
+    const double densePeak = peakDbfs(render(dense, dense.frameCount()));
+    EXPECT_LT(densePeak, 0.0) << "full scale or more: the dense piece clips";
+}
+
+} // namespace
