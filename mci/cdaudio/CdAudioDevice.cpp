@@ -113,7 +113,7 @@ MCIERROR CdAudioDevice::load(const DriveState& state) {
     if (MCIERROR error = DiscReader::open(*drive_, reader))
         return error;
     disc_ =
-        std::make_unique<LoadedDisc>(state, std::make_unique<DiscSource>(std::move(reader), *drive_, state));
+        std::make_unique<LoadedDisc>(state, std::make_unique<DiscSource>(std::move(reader), drive_, state));
     return 0;
 }
 

@@ -19,7 +19,7 @@ namespace mci {
 
 class CdAudioDevice : public Device {
   public:
-    explicit CdAudioDevice(std::unique_ptr<Drive> drive) : drive_(std::move(drive)) {}
+    explicit CdAudioDevice(std::shared_ptr<Drive> drive) : drive_(std::move(drive)) {}
 
     MCIERROR play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait) override;
     MCIERROR pause() override;
@@ -56,7 +56,7 @@ class CdAudioDevice : public Device {
     MCIERROR sourceFrame(std::uint32_t value, std::uint64_t& frame) const;
     std::uint64_t discFrame(std::uint64_t sourceFrame) const;
 
-    std::unique_ptr<Drive> drive_;
+    std::shared_ptr<Drive> drive_;
     std::uint32_t timeFormat_ = MCI_FORMAT_MSF;
     DiscPresence presence_ = DiscPresence::NoDisc;
     std::optional<LoadFailure> failure_; // a disc that could not be read, until the drive changes

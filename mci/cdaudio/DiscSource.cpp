@@ -11,8 +11,9 @@ constexpr std::size_t frameBytes = sectorBytes / framesPerSector;
 
 } // namespace
 
-DiscSource::DiscSource(std::unique_ptr<DiscReader> reader, const Drive& drive, const DriveState& loadedAs)
-    : reader_(std::move(reader)), drive_(drive), loadedAs_(loadedAs), toc_(reader_->toc()) {}
+DiscSource::DiscSource(std::unique_ptr<DiscReader> reader, std::shared_ptr<const Drive> drive,
+                       const DriveState& loadedAs)
+    : reader_(std::move(reader)), drive_(std::move(drive)), loadedAs_(loadedAs), toc_(reader_->toc()) {}
 
 std::uint64_t DiscSource::frameCount() const {
     return std::uint64_t{toc_.audioEnd() - toc_.audioStart()} * framesPerSector;
@@ -26,7 +27,7 @@ bool DiscSource::seek(std::uint64_t frame) {
 }
 
 std::size_t DiscSource::read(std::byte* out, std::size_t frames) {
-    if (drive_.state() != loadedAs_) {
+    if (drive_->state() != loadedAs_) {
         lost_ = true;
         return 0;
     }

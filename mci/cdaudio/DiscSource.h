@@ -19,8 +19,10 @@ namespace mci {
 
 class DiscSource : public Source {
   public:
-    // The drive must outlive the source; loadedAs is its state when the disc was read.
-    DiscSource(std::unique_ptr<DiscReader> reader, const Drive& drive, const DriveState& loadedAs);
+    // loadedAs is the drive's state when the disc was read. The source holds the drive: it may be
+    // read on a stream's worker after the device that made it has closed.
+    DiscSource(std::unique_ptr<DiscReader> reader, std::shared_ptr<const Drive> drive,
+               const DriveState& loadedAs);
 
     AudioFormat format() const override { return {cdSampleRate, cdChannels, SampleType::Int16}; }
     std::uint64_t frameCount() const override;
@@ -35,7 +37,7 @@ class DiscSource : public Source {
     bool holdSector(std::uint32_t sector);
 
     std::unique_ptr<DiscReader> reader_;
-    const Drive& drive_;
+    std::shared_ptr<const Drive> drive_;
     const DriveState loadedAs_;
     const TableOfContents& toc_;
     std::uint64_t position_ = 0;

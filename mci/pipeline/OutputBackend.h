@@ -1,11 +1,15 @@
 // The operations every sound output provides, one backend per module (output/pulse, output/sdl);
-// AudioOutput chooses one and hands the stream's calls on to it. Errors are MCIERR_ codes. A
-// module gives its backends through the OutputBackendFactory it names mci_<module>_output.
+// chooseOutput picks one for a stream. Errors are MCIERR_ codes. A module gives its backends
+// through the OutputBackendFactory it names mci_<module>_output.
 //
 // A run goes: start() opens the output on the ring, the output takes frames from the ring on its
-// own thread while the feeder refills it, finish() says that the ring now holds the last frames of
-// the run, flushed() turns true once the last of them has been played, stop() closes the output.
-// stop() may also come at any point of a run, to halt it.
+// own thread while the stream's worker refills it, finish() says that the ring now holds the last
+// frames of the run, flushed() turns true once the last of them has been played, stop() closes the
+// output. stop() may also come at any point of a run, to halt it, and abandon() when the output
+// was lost.
+//
+// The stream's worker makes every call, except framesPlayed(), which the thread that asks for the
+// position may make at any time: it answers at once, whatever the sound server does.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +37,9 @@ class OutputBackend {
     // Closes the output; nothing is taken from the ring after it returns, and framesPlayed() is
     // then exact. Does nothing when not started.
     virtual void stop() = 0;
+    // Closes an output that failed or stopped playing, without waiting for the server: the frames
+    // played stay what was last known of them.
+    virtual void abandon() = 0;
 
     // Frames played since the last takeFramesPlayed(): never more than were taken from the ring.
     virtual std::uint64_t framesPlayed() const = 0;

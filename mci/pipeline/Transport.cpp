@@ -6,8 +6,6 @@ MCIERROR Transport::play(std::optional<std::uint64_t> from, std::uint64_t end, b
     const std::uint64_t start = from ? *from : stream_.position();
     if (end < start)
         return MCIERR_OUTOFRANGE;
-    if (MCIERROR error = stream_.acquireOutput())
-        return error;
     if (from)
         stream_.seek(start);
     paused_ = false;

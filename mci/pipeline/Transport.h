@@ -18,9 +18,9 @@ class Transport {
     explicit Transport(std::unique_ptr<Source> source) : stream_(std::move(source)) {}
 
     // Plays from `from` (else the position) up to end; MCIERR_OUTOFRANGE when end lies before the
-    // start, MCIERR_NO_AUDIO_OUTPUT when no output can be had (the first play chooses it). Without
-    // wait, returns at once; with wait, returns when playing stops, with the error that kept the
-    // run from starting, if any.
+    // start. Without wait, returns at once; with wait, returns when playing stops, with the error
+    // that kept the run from starting or cut it off (MCIERR_NO_AUDIO_OUTPUT when no output could
+    // be had), if any.
     MCIERROR play(std::optional<std::uint64_t> from, std::uint64_t end, bool wait);
     void pause();
     MCIERROR resume();

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <future>
 
 void MciTest::SetUp() {
     // The disk driver announces itself on every open; the tests do not need to hear it.
@@ -59,17 +58,7 @@ MCIERROR MciTest::play(std::uintptr_t flags, std::uint32_t from, std::uint32_t t
     MCI_PLAY_PARMS parms;
     parms.dwFrom = from;
     parms.dwTo = to;
-    const auto request = [this, flags, &parms] {
-        return mciSendCommandA(id, MCI_PLAY, flags, reinterpret_cast<std::uintptr_t>(&parms));
-    };
-    if (!(flags & MCI_WAIT))
-        return request();
-    std::future<MCIERROR> played = std::async(std::launch::async, request);
-    if (played.wait_for(std::chrono::duration<double>(playDeadline)) == std::future_status::timeout) {
-        ADD_FAILURE() << "MCI_PLAY with MCI_WAIT did not return within " << playDeadline << " s";
-        send(MCI_STOP);
-    }
-    return played.get();
+    return mciSendCommandA(id, MCI_PLAY, flags, reinterpret_cast<std::uintptr_t>(&parms));
 }
 
 MCIERROR MciTest::seek(std::uintptr_t flags, std::uint32_t to) {

@@ -23,8 +23,8 @@ class MciTest : public ::testing::Test {
     MCIERROR openType(const char* type, std::uintptr_t flags = 0);
     MCIERROR close(MCIDEVICEID device);
     std::uint32_t status(std::uint32_t item, std::optional<std::uint32_t> track = std::nullopt);
-    // MCI_PLAY. With MCI_WAIT the request runs on a thread of its own and must return within
-    // playDeadline seconds; if it does not, the test fails and the device is stopped.
+    // MCI_PLAY. With MCI_WAIT it returns when playing stops: the layer gives up waiting on a run
+    // that does not end within its own length and a margin.
     MCIERROR play(std::uintptr_t flags, std::uint32_t from = 0, std::uint32_t to = 0);
     MCIERROR seek(std::uintptr_t flags, std::uint32_t to = 0);
     MCIERROR send(unsigned message, std::uintptr_t flags = MCI_WAIT);

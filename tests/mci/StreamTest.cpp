@@ -47,7 +47,6 @@ TEST_F(StreamTest, PlayReturnsBeforeASlowSourceDeliversItsFirstFrames) {
     auto gated = std::make_unique<GatedSource>();
     GatedSource& source = *gated;
     Stream stream(std::move(gated));
-    ASSERT_EQ(stream.acquireOutput(), 0u);
     stream.play(stream.length());
     EXPECT_TRUE(stream.playing());
     EXPECT_EQ(stream.position(), 0u);

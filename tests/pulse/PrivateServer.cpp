@@ -132,11 +132,22 @@ PrivateServer::PrivateServer(const std::string& folder)
 PrivateServer::~PrivateServer() {
     if (pid_ <= 0)
         return;
+    thaw();
     kill(pid_, SIGTERM);
     if (!waitUntil([this] { return waitpid(pid_, nullptr, WNOHANG) == pid_; }, 5)) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
+}
+
+void PrivateServer::freeze() {
+    if (pid_ > 0 && kill(pid_, SIGSTOP) == 0)
+        frozen_ = true;
+}
+
+void PrivateServer::thaw() {
+    if (frozen_ && kill(pid_, SIGCONT) == 0)
+        frozen_ = false;
 }
 
 std::string PrivateServer::log() const {

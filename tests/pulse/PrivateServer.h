@@ -22,6 +22,10 @@ class PrivateServer {
     PrivateServer& operator=(const PrivateServer&) = delete;
 
     bool answering() const { return playbackStreams().has_value(); }
+    // Stops the server where it stands (SIGSTOP), as a hung server is, and lets it go on (SIGCONT).
+    // A frozen server is let go on before it is stopped for good.
+    void freeze();
+    void thaw();
     const std::string& address() const { return address_; }
     // What the server logged, for a failure message.
     std::string log() const;
@@ -35,4 +39,5 @@ class PrivateServer {
     std::string folder_;
     std::string address_;
     pid_t pid_ = -1;
+    bool frozen_ = false;
 };

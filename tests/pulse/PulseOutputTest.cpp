@@ -3,7 +3,7 @@
 // which chooses libpulse.
 #include <algorithm>
 #include <cstdlib>
-#include <future>
+#include <functional>
 #include <memory>
 
 #include "MciFixture.h"
@@ -43,6 +43,8 @@ class PulseOutputTest : public MciTest {
         startServer();
     }
     void TearDown() override {
+        if (server)
+            server->thaw();  // the recorder's reads wait on the server
         MciTest::TearDown(); // the devices close while the server is still there
         recorder.reset();
         server.reset();
@@ -134,12 +136,12 @@ TEST_F(PulseOutputTest, PauseResumeStopAndSeekLoseNoFrameAndRepeatNone) {
     EXPECT_TRUE(streamsAre(ourStream)) << "no stream of ours while playing";
     ASSERT_TRUE(waitUntil([&] { return position() >= 500; }, 5));
     ASSERT_EQ(send(MCI_PAUSE), 0u);
-    EXPECT_EQ(server->playbackStreams(), std::vector<std::string>{}) << "a stream is held while paused";
+    EXPECT_TRUE(streamsAre({})) << "a stream is held while paused";
     const std::uint32_t paused = position();
     ASSERT_EQ(send(MCI_RESUME), 0u);
     ASSERT_TRUE(waitUntil([&] { return position() >= paused + 500; }, 5));
     ASSERT_EQ(send(MCI_STOP), 0u);
-    EXPECT_EQ(server->playbackStreams(), std::vector<std::string>{}) << "a stream is held while stopped";
+    EXPECT_TRUE(streamsAre({})) << "a stream is held while stopped";
     const std::uint32_t stopped = position();
     ASSERT_EQ(seek(MCI_TO, 2000), 0u);
     ASSERT_EQ(play(MCI_WAIT), 0u);
@@ -165,15 +167,92 @@ TEST_F(PulseOutputTest, APlayAfterTheServerRestartedConnectsAgain) {
     EXPECT_EQ(differenceBetween(withoutSilence(recorder->recording(), 4), patternBytes(0, frames)), "");
 }
 
-TEST_F(PulseOutputTest, AServerThatGoesAwayEndsTheWaitingPlayWithAnError) {
+// Every request a player sends while the server is frozen, each of which must return at once.
+struct TimedRequest {
+    const char* name;
+    std::function<MCIERROR()> send;
+};
+
+// The longest time any of the requests took, in milliseconds; fails on any that did not succeed.
+double longestOf(const std::vector<TimedRequest>& requests) {
+    double longest = 0;
+    for (const TimedRequest& request : requests) {
+        const double before = MonitorRecorder::seconds();
+        EXPECT_EQ(request.send(), 0u) << request.name;
+        const double took = (MonitorRecorder::seconds() - before) * 1000;
+        EXPECT_LT(took, 250) << request.name << " waited on the frozen server";
+        longest = std::max(longest, took);
+    }
+    return longest;
+}
+
+// The sound server goes away in the middle of a run and another takes its place (a restart): the
+// run goes on from the last frame heard and plays to its end on the new server, which hears the
+// rest of the file, in order, and nothing twice.
+TEST_F(PulseOutputTest, ARunPlaysOnThroughARestartOfTheServer) {
     openPattern(3);
-    std::future<MCIERROR> played = std::async(std::launch::async, [this] { return play(MCI_WAIT); });
-    ASSERT_TRUE(waitUntil([&] { return position() >= 200; }, 5));
+    ASSERT_EQ(play(0), 0u);
+    ASSERT_TRUE(waitUntil([&] { return position() >= 600; }, 5));
     recorder.reset();
     server.reset();
-    ASSERT_EQ(played.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    EXPECT_EQ(played.get(), MCIERR_NO_AUDIO_OUTPUT);
-    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+    startServer();
+    ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) != MCI_MODE_PLAY; }, 15));
+    EXPECT_EQ(position(), status(MCI_STATUS_LENGTH)) << "the run did not reach its end";
+    recordOn();
+    const std::vector<std::uint64_t> heard = patternFramesIn(recorder->recording());
+    ASSERT_FALSE(heard.empty()) << "the new server heard nothing";
+    EXPECT_EQ(describeRuns(heard), std::to_string(heard.front()) + ".." + std::to_string(frames));
+    EXPECT_LT(heard.front(), frameAt(1000)) << "the run went on far beyond where it was cut off";
+}
+
+// A frozen server (stopped, not gone) holds up no request; the run it stops playing ends as a stop
+// after two seconds, with the position kept where it was; once the server goes on, Play plays the
+// rest.
+TEST_F(PulseOutputTest, AFrozenServerHoldsUpNoRequestAndTheNextPlayWorksOnceItThaws) {
+    openPattern(4);
+    ASSERT_EQ(play(0), 0u);
+    ASSERT_TRUE(waitUntil([&] { return position() >= 500; }, 5));
+    server->freeze();
+    longestOf({{"status", [&] { return status(MCI_STATUS_POSITION) > 0 ? 0u : 1u; }},
+               {"pause", [&] { return send(MCI_PAUSE); }},
+               {"play", [&] { return play(0); }},
+               {"stop", [&] { return send(MCI_STOP); }},
+               {"play again", [&] { return play(0); }}});
+    ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) == MCI_MODE_STOP; }, 10))
+        << "the run on the frozen server did not end";
+    const std::uint32_t kept = position();
+    EXPECT_GE(kept, 400u);
+    EXPECT_LT(kept, 3000u);
+    server->thaw();
+    ASSERT_EQ(play(MCI_WAIT), 0u);
+    EXPECT_EQ(position(), status(MCI_STATUS_LENGTH));
+}
+
+// Frozen before the first play: the output is chosen on the stream's worker, so opening, playing,
+// asking and closing all return at once.
+TEST_F(PulseOutputTest, AServerFrozenBeforeTheFirstPlayHoldsUpNoRequest) {
+    const std::string file = dir.file("pattern.wav");
+    writePatternWav(file, rate, rate);
+    server->freeze();
+    longestOf({{"open", [&] { return open(file); }},
+               {"play", [&] { return play(0); }},
+               {"status", [&] { return status(MCI_STATUS_MODE) == MCI_MODE_PLAY ? 0u : 1u; }},
+               {"stop", [&] { return send(MCI_STOP); }},
+               {"close", [&] { return close(id); }}});
+    opened.clear();
+}
+
+// The server goes away for good in the middle of a run: after two seconds without one the run ends
+// as a stop, with the position kept where the sound stopped.
+TEST_F(PulseOutputTest, AServerGoneForGoodEndsTheRunAsAStopWithThePositionKept) {
+    openPattern(3);
+    ASSERT_EQ(play(0), 0u);
+    ASSERT_TRUE(waitUntil([&] { return position() >= 300; }, 5));
+    recorder.reset();
+    server.reset();
+    ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) == MCI_MODE_STOP; }, 10));
+    EXPECT_GE(position(), 200u);
+    EXPECT_LT(position(), 2000u);
 }
 
 } // namespace

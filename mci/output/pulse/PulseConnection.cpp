@@ -30,6 +30,11 @@ void onDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* d
 
 PulseConnection::PulseConnection() : mainloop_(pa_threaded_mainloop_new()) {}
 
+PulseConnection& PulseConnection::shared() {
+    static PulseConnection* const connection = new PulseConnection;
+    return *connection;
+}
+
 PulseConnection::~PulseConnection() {
     if (mainloop_ == nullptr)
         return;
@@ -55,6 +60,10 @@ bool PulseConnection::connect() {
     if (!startThread())
         return false;
     Lock lock(*this);
+    if (context_ != nullptr && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
+        waitUntil([this] { return settled(pa_context_get_state(context_)); }, answerTimeout);
+        return ready();
+    }
     disconnect();
     // No name: libpulse names the client after the program.
     context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), nullptr);
@@ -68,8 +77,9 @@ bool PulseConnection::connect() {
 }
 
 bool PulseConnection::startThread() {
-    if (mainloop_ != nullptr && !threadRunning_)
-        threadRunning_ = pa_threaded_mainloop_start(mainloop_) == 0;
+    std::call_once(threadStarted_, [this] {
+        threadRunning_ = mainloop_ != nullptr && pa_threaded_mainloop_start(mainloop_) == 0;
+    });
     return threadRunning_;
 }
 

@@ -3,12 +3,14 @@
 // configuration names (PipeWire desktops answer through pipewire-pulse); none is ever started.
 //
 // libpulse objects are touched only with the lock held (Lock). Every wait has a deadline, so a
-// server that stops answering cannot hold a caller for long.
+// server that stops answering cannot hold a caller for long. The lock is never held across a wait
+// for the server, so taking it never waits on the server either.
 #pragma once
 
 #include <pulse/pulseaudio.h>
 
 #include <functional>
+#include <mutex>
 
 namespace mci {
 
@@ -16,6 +18,9 @@ class PulseConnection {
   public:
     PulseConnection();
     ~PulseConnection();
+    // The connection every output of the process shares, with one mainloop thread; never
+    // destroyed, as streams' workers may still use it while the process ends.
+    static PulseConnection& shared();
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
 
@@ -31,8 +36,9 @@ class PulseConnection {
         pa_threaded_mainloop* mainloop_;
     };
 
-    // Without the lock: starts the mainloop's thread if needed and connects, replacing an earlier
-    // context; false when no server answers within a short deadline.
+    // Without the lock: starts the mainloop's thread if needed and makes sure of a connection:
+    // keeps one that is ready, waits for one being made, replaces one that failed. False when no
+    // server answers within a short deadline. Any thread may call it.
     bool connect();
 
     // The rest with the lock held.
@@ -55,6 +61,7 @@ class PulseConnection {
 
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
+    std::once_flag threadStarted_;
     bool threadRunning_ = false;
 };
 

@@ -10,21 +10,13 @@ PulseOutput::~PulseOutput() {
 
 MCIERROR PulseOutput::acquire(const AudioFormat& format) {
     format_ = format;
-    {
-        Lock lock(connection_);
-        if (connection_.ready())
-            return 0;
-    }
     return connection_.connect() ? 0 : MCIERR_NO_AUDIO_OUTPUT;
 }
 
+// A connection lost since (the server restarted) is made again first.
 MCIERROR PulseOutput::start(RingBuffer& ring, std::function<void()> wake) {
     stop();
-    if (openPlayback(ring, wake))
-        return 0;
-    if (connection_.connect() && openPlayback(ring, wake))
-        return 0;
-    return MCIERR_NO_AUDIO_OUTPUT;
+    return connection_.connect() && openPlayback(ring, wake) ? 0 : MCIERR_NO_AUDIO_OUTPUT;
 }
 
 // A playback that fails to open goes (and removes its stream) while the lock is still held.
@@ -50,6 +42,14 @@ void PulseOutput::stop() {
     if (!playback_)
         return;
     played_ = playback_->close();
+    playback_.reset();
+}
+
+void PulseOutput::abandon() {
+    Lock lock(connection_);
+    if (!playback_)
+        return;
+    played_ = playback_->framesPlayed();
     playback_.reset();
 }
 

@@ -1,7 +1,7 @@
 // The sound output through libpulse, straight to the sound server (PulseAudio, or PipeWire through
-// pipewire-pulse). The connection is made when the device acquires its output and kept until the
-// device goes; a playback stream exists only while a run plays (PulsePlayback). A run that finds
-// the connection gone (the server restarted) connects once more before it gives up.
+// pipewire-pulse). One connection serves every output of the process: made on the first play and
+// kept; a playback stream exists only while a run plays (PulsePlayback). A run that finds the
+// connection gone (the server restarted) connects again.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@ class PulseOutput : public OutputBackend {
     MCIERROR start(RingBuffer& ring, std::function<void()> wake) override;
     void finish() override;
     void stop() override;
+    void abandon() override;
 
     std::uint64_t framesPlayed() const override;
     // Taken after stop(): the frames the stopped run played.
@@ -37,7 +38,7 @@ class PulseOutput : public OutputBackend {
     bool openPlayback(RingBuffer& ring, const std::function<void()>& wake);
 
     AudioFormat format_;
-    mutable PulseConnection connection_;
+    PulseConnection& connection_ = PulseConnection::shared();
     std::unique_ptr<PulsePlayback> playback_; // under the connection's lock, as is played_
     std::uint64_t played_ = 0;                // frames the last stopped run played, until taken
 };

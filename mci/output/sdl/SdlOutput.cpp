@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace mci {
 
@@ -27,10 +28,16 @@ SDL_AudioFormat sdlFormat(SampleType type) {
     return type == SampleType::Int16 ? AUDIO_S16SYS : AUDIO_F32SYS;
 }
 
+std::mutex& sdlLock() {
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
+}
+
 } // namespace
 
 SdlOutput::~SdlOutput() {
     stop();
+    std::lock_guard lock(sdlLock());
     if (subsystemHeld_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -39,6 +46,7 @@ MCIERROR SdlOutput::acquire(const AudioFormat& format) {
     format_ = format;
     flushFrames_ = flushFrames(format.rate);
     // The players handle their own signals; SDL would otherwise swallow SIGINT and SIGTERM.
+    std::lock_guard lock(sdlLock());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!subsystemHeld_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return MCIERR_NO_AUDIO_OUTPUT;
@@ -55,6 +63,7 @@ MCIERROR SdlOutput::start(RingBuffer& ring, std::function<void()> /*wake*/) {
     stop();
     finished_ = false;
     tailFrames_ = 0;
+    std::lock_guard lock(sdlLock());
     device_ = openDevice(&ring);
     if (device_ == 0)
         return MCIERR_NO_AUDIO_OUTPUT;
@@ -63,6 +72,7 @@ MCIERROR SdlOutput::start(RingBuffer& ring, std::function<void()> /*wake*/) {
 }
 
 void SdlOutput::stop() {
+    std::lock_guard lock(sdlLock());
     if (device_ != 0)
         SDL_CloseAudioDevice(device_);
     device_ = 0;

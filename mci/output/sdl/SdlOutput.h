@@ -4,6 +4,9 @@
 // playing holds no stream on the sound server. The output callback copies frames from a ring
 // buffer and counts them; when the ring runs dry it plays silence.
 //
+// SDL's audio calls are made under one lock of the process: several streams' workers may open and
+// close outputs at once.
+//
 // SDL does not say what the sound server has played, so the end of a run is a guess: once the
 // ring holds the run's last frames (finish()), the callback counts the silence it plays after
 // them, and the run counts as played after enough of it for the server's buffer to have emptied.
@@ -31,6 +34,7 @@ class SdlOutput : public OutputBackend {
     MCIERROR start(RingBuffer& ring, std::function<void()> wake) override;
     void finish() override { finished_ = true; }
     void stop() override;
+    void abandon() override { stop(); }
 
     std::uint64_t framesPlayed() const override { return framesPlayed_.load(); }
     std::uint64_t takeFramesPlayed() override { return framesPlayed_.exchange(0); }

@@ -1,0 +1,370 @@
+#include "mci/pipeline/StreamWorker.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+#include "mci/pipeline/OutputChoice.h"
+
+namespace mci {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The worker tops the ring up this often; the ring holds half a second, so a slow read of the
+// medium has plenty of time before the output runs dry. An output that wakes the worker itself,
+// when the ring has run low and when the run's end has been played, lets it sleep longer.
+constexpr std::chrono::milliseconds feedPeriod{50};
+constexpr std::chrono::milliseconds wokenPeriod{250};
+constexpr std::size_t scratchFrames = 4096;
+// How long an output may go without playing a frame that it has before it counts as lost, and how
+// long a lost output is tried again before the run ends.
+constexpr auto stallLimit = std::chrono::seconds(2);
+constexpr auto rideOutLimit = std::chrono::seconds(2);
+constexpr auto reopenPeriod = std::chrono::milliseconds(100);
+// What a play with MCI_WAIT waits beyond the run's own length before it gives up on it.
+constexpr auto waitMargin = std::chrono::seconds(10);
+
+std::size_t ringFrames(const AudioFormat& format) {
+    return std::max<std::size_t>(static_cast<std::size_t>(format.rate) / 2, 1024);
+}
+
+// What is read before the output opens: enough for its first few buffers, so that playing starts
+// soon after the request; the rest of the ring fills while the first frames play.
+std::size_t startFrames(const AudioFormat& format) {
+    return std::max<std::size_t>(static_cast<std::size_t>(format.rate) / 10, 1024);
+}
+
+} // namespace
+
+std::shared_ptr<StreamWorker> StreamWorker::start(std::unique_ptr<Source> source) {
+    auto worker = std::make_shared<StreamWorker>(std::move(source));
+    std::thread([worker] { worker->work(); }).detach();
+    return worker;
+}
+
+StreamWorker::StreamWorker(std::unique_ptr<Source> source)
+    : source_(std::move(source)), format_(source_->format()),
+      ring_(ringFrames(format_) * format_.bytesPerFrame()),
+      scratch_(std::make_unique_for_overwrite<std::byte[]>(scratchFrames * format_.bytesPerFrame())),
+      length_(source_->frameCount()) {}
+
+// --- the controlling thread ---------------------------------------------------------------------
+
+// A play while playing goes on from the frame reached (the worker lets the run go on when it can);
+// until the worker has taken the request, the position stays there.
+void StreamWorker::play(std::uint64_t endFrame) {
+    const std::uint64_t reached = position();
+    {
+        std::lock_guard lock(mutex_);
+        endFrame = std::min(endFrame, length_);
+        const std::optional<std::uint64_t> from = std::exchange(seekTarget_, std::nullopt);
+        request_ = {StreamRequest::Kind::Play, request_.generation + 1, from, endFrame, false};
+        playFrom_ = from.value_or(playing_ ? reached : stopped_);
+        playing_ = true;
+        runError_ = 0;
+    }
+    changed_.notify_all();
+}
+
+// The position reached is estimated at once; the worker makes it exact once the output stopped.
+void StreamWorker::halt() {
+    const std::uint64_t reached = position();
+    {
+        std::lock_guard lock(mutex_);
+        if (!playing_)
+            return;
+        playing_ = false;
+        stopped_ = std::min(reached, length_);
+        request_ = {StreamRequest::Kind::Halt, request_.generation + 1, std::nullopt, 0, true};
+    }
+    changed_.notify_all();
+}
+
+void StreamWorker::seek(std::uint64_t frame) {
+    {
+        std::lock_guard lock(mutex_);
+        frame = std::min(frame, length_);
+        playing_ = false;
+        stopped_ = frame;
+        seekTarget_ = frame;
+        request_ = {StreamRequest::Kind::Halt, request_.generation + 1, std::nullopt, 0, false};
+    }
+    changed_.notify_all();
+}
+
+void StreamWorker::quit() {
+    {
+        std::lock_guard lock(mutex_);
+        playing_ = false;
+        request_ = {StreamRequest::Kind::Quit, request_.generation + 1, std::nullopt, 0, false};
+    }
+    changed_.notify_all();
+}
+
+MCIERROR StreamWorker::waitUntilHalted() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t frames = request_.end - std::min(request_.end, playFrom_);
+    const auto runTime = std::chrono::milliseconds(frames * 1000 / static_cast<std::uint64_t>(format_.rate));
+    if (changed_.wait_for(lock, runTime + waitMargin, [this] { return !playing_; }))
+        return runError_;
+    lock.unlock();
+    halt();
+    return MCIERR_HARDWARE;
+}
+
+bool StreamWorker::playing() const {
+    std::lock_guard lock(mutex_);
+    return playing_;
+}
+
+// The output's count is read without the lock; a count taken while the worker went on to another
+// run (or start of the output) is not added.
+std::uint64_t StreamWorker::position() const {
+    std::uint64_t from = 0, serial = 0;
+    OutputBackend* output = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (!playing_)
+            return stopped_;
+        if (runGeneration_ != request_.generation || !runStarted_)
+            return playFrom_;
+        from = runFrom_;
+        serial = runSerial_;
+        output = publishedOutput_;
+    }
+    const std::uint64_t played = output->framesPlayed();
+    std::lock_guard lock(mutex_);
+    if (runSerial_ != serial || !runStarted_)
+        return playing_ ? playFrom_ : stopped_;
+    return std::min(from + played, length_);
+}
+
+std::uint64_t StreamWorker::length() const {
+    std::lock_guard lock(mutex_);
+    return length_;
+}
+
+// --- the worker's thread ---------------------------------------------------------------------------
+
+void StreamWorker::work() {
+    std::uint64_t handled = 0;
+    for (;;) {
+        StreamRequest request = nextRequest(handled);
+        while (request.kind == StreamRequest::Kind::Play)
+            request = serve(request);
+        if (request.kind == StreamRequest::Kind::Quit)
+            break;
+        handled = request.generation;
+    }
+    if (output_)
+        output_->stop();
+}
+
+StreamRequest StreamWorker::nextRequest(std::uint64_t handled) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return request_.generation != handled; });
+    return request_;
+}
+
+std::optional<StreamRequest> StreamWorker::newerRequest(std::uint64_t generation) {
+    std::lock_guard lock(mutex_);
+    if (request_.generation == generation)
+        return std::nullopt;
+    return request_;
+}
+
+// Plays what the request asks for, going on with the requests that come while it plays; returns
+// the first request that is not a play, or a play that came after the last run had ended.
+StreamRequest StreamWorker::serve(StreamRequest request) {
+    std::uint64_t from = 0;
+    {
+        std::lock_guard lock(mutex_);
+        from = request.from.value_or(stopped_);
+    }
+    for (;;) {
+        const RunEnd ended = run(from, request);
+        const std::uint64_t reached = from + ended.played;
+        if (!ended.next) {
+            publishEnd(request, reached, ended.error);
+            return nextRequest(request.generation);
+        }
+        request = *ended.next;
+        if (request.kind != StreamRequest::Kind::Play) {
+            publishHalt(request, reached);
+            return request;
+        }
+        from = request.from.value_or(reached);
+    }
+}
+
+// One run, from `from` to the request's end. `request` follows the plays that let the run go on,
+// and `from` the frame the run goes on from after its output was lost and opened again; the run's
+// end says how many frames were heard from there.
+StreamWorker::RunEnd StreamWorker::run(std::uint64_t& from, StreamRequest& request) {
+    publishRun(request.generation, from, false);
+    if (from >= request.end)
+        return {};
+    if (MCIERROR error = startRun(from, request.end))
+        return {0, error, newerRequest(request.generation)};
+    publishRun(request.generation, from, true);
+    for (;;) {
+        if (std::optional<RunEnd> ended = keepFeeding(from, request))
+            return *ended;
+        if (!rideOut(from, request))
+            return {0, MCIERR_NO_AUDIO_OUTPUT, newerRequest(request.generation)};
+    }
+}
+
+// Positions the source, reads the first few frames and opens the output on them.
+MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end) {
+    if (!source_->seek(from))
+        return MCIERR_HARDWARE;
+    ring_.clear(); // the output is stopped: neither side of the ring runs
+    fed_ = from;
+    end_ = end;
+    sourceDone_ = false;
+    fillRing(startFrames(format_));
+    return openOutput();
+}
+
+MCIERROR StreamWorker::openOutput() {
+    if (!output_) {
+        std::unique_ptr<OutputBackend> chosen;
+        if (MCIERROR error = chooseOutput(format_, chosen))
+            return error;
+        output_ = std::move(chosen);
+        std::lock_guard lock(mutex_);
+        publishedOutput_ = output_.get();
+    }
+    return output_->start(ring_, [this] { wake(); });
+}
+
+// Feeds the run until it ends (at its end, or by a newer request that does not let it go on), or
+// until the output is lost (nullopt).
+std::optional<StreamWorker::RunEnd> StreamWorker::keepFeeding(std::uint64_t from, StreamRequest& request) {
+    const auto period = output_->wakes() ? wokenPeriod : feedPeriod;
+    bool finished = false;
+    std::uint64_t lastPlayed = 0;
+    auto lastProgress = Clock::now();
+    for (;;) {
+        if (std::optional<StreamRequest> next = newerRequest(request.generation)) {
+            const bool goesOn =
+                next->kind == StreamRequest::Kind::Play && !next->from && next->end == request.end;
+            if (!goesOn) {
+                output_->stop();
+                return RunEnd{output_->takeFramesPlayed(), 0, next};
+            }
+            request = *next;
+            publishRun(request.generation, from, true);
+        }
+        fillRing(ringFrames(format_));
+        if (sourceDone_ && !std::exchange(finished, true))
+            output_->finish();
+        const std::uint64_t played = output_->framesPlayed();
+        if (played != lastPlayed || (ring_.readable() == 0 && !finished)) {
+            lastPlayed = played;
+            lastProgress = Clock::now();
+        }
+        if (output_->failure() != 0 || Clock::now() - lastProgress > stallLimit)
+            return std::nullopt;
+        if (finished && output_->flushed()) {
+            output_->stop();
+            return RunEnd{output_->takeFramesPlayed(), 0, std::nullopt};
+        }
+        sleep(period);
+    }
+}
+
+// The output was lost in the middle of a run: closes it without waiting for the server, then
+// opens it again until a server answers or the time is up. `from` becomes the last frame heard:
+// the run goes on from there, or ends there.
+bool StreamWorker::rideOut(std::uint64_t& from, const StreamRequest& request) {
+    output_->abandon();
+    from += output_->takeFramesPlayed();
+    publishRun(request.generation, from, false);
+    const auto deadline = Clock::now() + rideOutLimit;
+    while (Clock::now() < deadline && !newerRequest(request.generation)) {
+        if (startRun(from, end_) == 0) {
+            publishRun(request.generation, from, true);
+            return true;
+        }
+        std::this_thread::sleep_for(reopenPeriod);
+    }
+    return false;
+}
+
+// Reads whole frames from the source into the ring until the ring holds upToFrames (or is full)
+// or this run's frames are all in it.
+void StreamWorker::fillRing(std::uint64_t upToFrames) {
+    const std::size_t frameBytes = format_.bytesPerFrame();
+    while (!sourceDone_) {
+        const std::uint64_t room = std::min<std::uint64_t>(
+            ring_.writable() / frameBytes, upToFrames - std::min(upToFrames, ring_.readable() / frameBytes));
+        const std::uint64_t frames =
+            std::min<std::uint64_t>({room, end_ - fed_, static_cast<std::uint64_t>(scratchFrames)});
+        if (frames == 0)
+            return;
+        const std::size_t got = source_->read(scratch_.get(), static_cast<std::size_t>(frames));
+        ring_.write(scratch_.get(), got * frameBytes);
+        fed_ += got;
+        if (got < frames) {
+            end_ = fed_;
+            std::lock_guard lock(mutex_);
+            length_ = fed_;
+        }
+        sourceDone_ = fed_ == end_;
+    }
+}
+
+void StreamWorker::publishRun(std::uint64_t generation, std::uint64_t from, bool started) {
+    std::lock_guard lock(mutex_);
+    runGeneration_ = generation;
+    runFrom_ = from;
+    if (started && !runStarted_)
+        ++runSerial_;
+    runStarted_ = started;
+}
+
+// A run ended by itself: unless a newer request came meanwhile, the device is stopped there.
+void StreamWorker::publishEnd(const StreamRequest& request, std::uint64_t position, MCIERROR error) {
+    {
+        std::lock_guard lock(mutex_);
+        runStarted_ = false;
+        if (request_.generation != request.generation)
+            return;
+        playing_ = false;
+        stopped_ = std::min(position, length_);
+        runError_ = error;
+    }
+    changed_.notify_all();
+}
+
+// A run was halted by a stop or a pause: the frame it reached replaces the estimate, unless a
+// newer request (or a seek) set the position since.
+void StreamWorker::publishHalt(const StreamRequest& request, std::uint64_t position) {
+    std::lock_guard lock(mutex_);
+    runStarted_ = false;
+    if (request_.generation == request.generation && request.exactStop)
+        stopped_ = std::min(position, length_);
+}
+
+// The wake is remembered until the worker sleeps, so none is lost. The output calls it from its
+// own thread, holding its own lock: the worker's lock is never held while calling the output.
+void StreamWorker::wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    changed_.notify_all();
+}
+
+void StreamWorker::sleep(std::chrono::milliseconds period) {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t generation = runGeneration_;
+    changed_.wait_for(lock, period, [&] { return woken_ || request_.generation != generation; });
+    woken_ = false;
+}
+
+} // namespace mci
