@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mci/mci.h"
+
 namespace mci {
 
 enum class SampleType { Int16, Float32 }; // native byte order
@@ -24,6 +26,9 @@ class Source {
     virtual ~Source() = default;
 
     virtual AudioFormat format() const = 0;
+    // Gets the source ready to play, on the stream's worker before each run: whatever it loads
+    // that a request must not wait for. 0, or the error that keeps it from playing.
+    virtual MCIERROR prepare() { return 0; }
     virtual std::uint64_t frameCount() const = 0;
     // Moves the read position to frame (0 to frameCount()); false when the source cannot go there.
     virtual bool seek(std::uint64_t frame) = 0;

@@ -8,7 +8,7 @@ Stream::Stream(std::unique_ptr<Source> source)
     : format_(source->format()), worker_(StreamWorker::start(std::move(source))) {}
 
 Stream::~Stream() {
-    worker_->quit();
+    StreamWorker::quit(std::move(worker_));
 }
 
 void Stream::play(std::uint64_t endFrame) {

@@ -94,13 +94,15 @@ void StreamWorker::seek(std::uint64_t frame) {
     changed_.notify_all();
 }
 
-void StreamWorker::quit() {
+void StreamWorker::quit(std::shared_ptr<StreamWorker> worker) {
+    StreamWorker& self = *worker;
     {
-        std::lock_guard lock(mutex_);
-        playing_ = false;
-        request_ = {StreamRequest::Kind::Quit, request_.generation + 1, std::nullopt, 0, false};
+        std::lock_guard lock(self.mutex_);
+        self.playing_ = false;
+        self.request_ = {StreamRequest::Kind::Quit, self.request_.generation + 1, std::nullopt, 0, false};
+        self.quitting_ = std::move(worker);
     }
-    changed_.notify_all();
+    self.changed_.notify_all();
 }
 
 MCIERROR StreamWorker::waitUntilHalted() {
@@ -160,6 +162,9 @@ void StreamWorker::work() {
     }
     if (output_)
         output_->stop();
+    std::shared_ptr<StreamWorker> last;
+    std::lock_guard lock(mutex_);
+    last = std::move(quitting_); // let go once the lock is released, with the thread's own
 }
 
 StreamRequest StreamWorker::nextRequest(std::uint64_t handled) {
@@ -219,6 +224,8 @@ StreamWorker::RunEnd StreamWorker::run(std::uint64_t& from, StreamRequest& reque
 
 // Positions the source, reads the first few frames and opens the output on them.
 MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end) {
+    if (MCIERROR error = source_->prepare())
+        return error;
     if (!source_->seek(from))
         return MCIERR_HARDWARE;
     ring_.clear(); // the output is stopped: neither side of the ring runs

@@ -42,7 +42,9 @@ class StreamWorker {
     void play(std::uint64_t endFrame);
     void halt();
     void seek(std::uint64_t frame);
-    void quit();
+    // Asks the worker to quit, handing it the stream's reference: whatever the source and the
+    // output still hold up, they are let go on the worker's thread, never the caller's.
+    static void quit(std::shared_ptr<StreamWorker> worker);
     MCIERROR waitUntilHalted();
     bool playing() const;
     std::uint64_t position() const;
@@ -98,6 +100,7 @@ class StreamWorker {
     bool runStarted_ = false;         // the output plays that run's frames
     bool woken_ = false;
     OutputBackend* publishedOutput_ = nullptr; // output_, for the position; set once
+    std::shared_ptr<StreamWorker> quitting_;   // the stream's reference, once it quit
     std::uint64_t length_;                     // the source's frames, or fewer once it fell short
 };
 

@@ -42,11 +42,11 @@ MCIERROR openSequencer(const char* element, std::unique_ptr<Device>& device) {
     MidiSequence sequence;
     if (MCIERROR error = errorFor(readMidiFile(element, sequence)))
         return error;
-    SynthLease synth;
-    if (MCIERROR error = takeSynth(synthRate, synth))
+    PendingSynth synth;
+    if (MCIERROR error = PendingSynth::start(synthRate, synth))
         return error;
     device = std::make_unique<SingleTrackDevice>(
-        std::make_unique<SynthSource>(std::move(sequence), std::move(synth)));
+        std::make_unique<SynthSource>(std::move(sequence), std::move(synth), synthRate));
     return 0;
 }
 

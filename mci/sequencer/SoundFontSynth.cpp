@@ -113,17 +113,26 @@ void GiveBackSynth::operator()(SoundFontSynth* synth) const {
     pool().giveBack(synth);
 }
 
-MCIERROR takeSynth(int rate, SynthLease& lease) {
+MCIERROR PendingSynth::start(int rate, PendingSynth& pending) {
     routeFluidLog();
     const std::string soundFont = findSoundFont();
     if (soundFont.empty())
         return MCIERR_NO_SOUNDFONT;
-    std::unique_ptr<SoundFontSynth> synth = pool().take(soundFont, rate);
-    if (synth == nullptr)
-        if (MCIERROR error = createSynth(soundFont, rate, synth))
-            return error;
-    lease.reset(synth.release());
+    std::unique_ptr<SoundFontSynth> idle = pool().take(soundFont, rate);
+    const auto launch = idle ? std::launch::deferred : std::launch::async;
+    pending.making_ = std::async(launch, [soundFont, rate, synth = std::move(idle)]() mutable {
+        MCIERROR error = synth ? 0 : createSynth(soundFont, rate, synth);
+        return std::pair<MCIERROR, SynthLease>(error, SynthLease(error == 0 ? synth.release() : nullptr));
+    });
     return 0;
+}
+
+MCIERROR PendingSynth::take(SynthLease& lease) {
+    if (!making_.valid())
+        return MCIERR_BAD_SOUNDFONT;
+    auto [error, synth] = making_.get();
+    lease = std::move(synth);
+    return error;
 }
 
 } // namespace mci

@@ -1,11 +1,13 @@
 // The synthesizers of the sequencer: FluidSynth used as a renderer only, with the General MIDI
-// SoundFont loaded. Loading a SoundFont is the slow part of opening a MIDI file, so a synthesizer
-// that a closed device gives back is kept for the next open instead of being deleted: reopening a
-// file costs no reload. Any number of devices may hold a synthesizer at once.
+// SoundFont loaded. Loading a SoundFont is the slow part of a MIDI file's first play, so it runs on
+// a thread of its own, and a synthesizer that a closed device gives back is kept for the next open
+// instead of being deleted: reopening a file costs no reload. Any number of devices may hold a
+// synthesizer at once.
 #pragma once
 
 #include <fluidsynth.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -32,9 +34,19 @@ struct GiveBackSynth {
 };
 using SynthLease = std::unique_ptr<SoundFontSynth, GiveBackSynth>;
 
-// Takes a synthesizer rendering at rate frames a second with the SoundFont loaded, silent and
-// reset. Fails with MCIERR_NO_SOUNDFONT when no SoundFont is found and MCIERR_BAD_SOUNDFONT when
-// it cannot be loaded.
-MCIERROR takeSynth(int rate, SynthLease& lease);
+// A synthesizer on its way: one given back earlier, or one whose SoundFont loads on a thread of its
+// own (FluidR3 takes over a second), so that opening a MIDI file never waits for it.
+class PendingSynth {
+  public:
+    // Finds the SoundFont and starts making a synthesizer rendering at rate frames a second with it
+    // loaded, silent and reset. MCIERR_NO_SOUNDFONT at once when no SoundFont is found.
+    static MCIERROR start(int rate, PendingSynth& pending);
+    // Waits until the synthesizer is ready and takes it: 0, or MCIERR_BAD_SOUNDFONT when the
+    // SoundFont could not be loaded. Only the first call takes it.
+    MCIERROR take(SynthLease& lease);
+
+  private:
+    std::future<std::pair<MCIERROR, SynthLease>> making_;
+};
 
 } // namespace mci

@@ -23,10 +23,14 @@ bool setsChannelState(const MidiEvent& event) {
 
 } // namespace
 
-SynthSource::SynthSource(MidiSequence sequence, SynthLease synth)
-    : sequence_(std::move(sequence)), synth_(std::move(synth)), rate_(synth_->rate), limiter_(rate_),
+SynthSource::SynthSource(MidiSequence sequence, PendingSynth synth, int rate)
+    : sequence_(std::move(sequence)), pending_(std::move(synth)), rate_(rate), limiter_(rate_),
       frames_((std::uint64_t{sequence_.lengthMilliseconds()} * static_cast<std::uint64_t>(rate_) + 999) /
               1000) {}
+
+MCIERROR SynthSource::prepare() {
+    return synth_ ? 0 : pending_.take(synth_);
+}
 
 std::uint64_t SynthSource::frameOf(const MidiEvent& event) const {
     return event.microseconds * static_cast<std::uint64_t>(rate_) / 1000000;

@@ -17,11 +17,12 @@ namespace mci {
 
 class SynthSource : public Source {
   public:
-    // Stereo float frames at the synthesizer's rate; the length is the sequence's, in whole
-    // milliseconds, rounded up to a frame.
-    SynthSource(MidiSequence sequence, SynthLease synth);
+    // Stereo float frames at rate; the length is the sequence's, in whole milliseconds, rounded up
+    // to a frame. The synthesizer is taken when the first run is prepared.
+    SynthSource(MidiSequence sequence, PendingSynth synth, int rate);
 
     AudioFormat format() const override { return {rate_, 2, SampleType::Float32}; }
+    MCIERROR prepare() override;
     std::uint64_t frameCount() const override { return frames_; }
     bool seek(std::uint64_t frame) override;
     std::size_t read(std::byte* out, std::size_t frames) override;
@@ -32,6 +33,7 @@ class SynthSource : public Source {
     void sendDueEvents();
 
     MidiSequence sequence_;
+    PendingSynth pending_;
     SynthLease synth_;
     int rate_;
     PeakLimiter limiter_;

@@ -44,9 +44,11 @@ MidiSequence sequenceOf(const Bytes& file) {
 }
 
 SynthSource sourceOf(const Bytes& file) {
-    SynthLease synth;
-    EXPECT_EQ(takeSynth(rate, synth), 0u);
-    return SynthSource(sequenceOf(file), std::move(synth));
+    PendingSynth synth;
+    EXPECT_EQ(PendingSynth::start(rate, synth), 0u);
+    SynthSource source(sequenceOf(file), std::move(synth), rate);
+    EXPECT_EQ(source.prepare(), 0u);
+    return source;
 }
 
 std::vector<float> render(SynthSource& source, std::size_t frames) {
@@ -199,9 +201,14 @@ TEST_F(SequencerDevice, TheSoundFontIsLoadedOncePerProcess) {
     const std::string copy = dir.file("font.sf2");
     std::filesystem::copy_file(findSoundFont(), copy);
     setenv("MCI_SOUNDFONT", copy.c_str(), 1);
+    const std::size_t threads = threadCount();
     openScale();
+    ASSERT_EQ(play(MCI_WAIT | MCI_TO, 0, 100), 0u);
     ASSERT_EQ(close(id), 0u);
     opened.clear();
+    // The closed device's worker gives the synthesizer back on its way out.
+    ASSERT_TRUE(waitUntil([&] { return threadCount() <= threads; }, 5))
+        << "the closed device's worker goes on";
     // Reopening takes the synthesizer kept with the SoundFont already loaded: the file is not
     // read again, so spoiling it now changes nothing.
     writeBytes(copy, text("not a SoundFont"));
@@ -211,7 +218,9 @@ TEST_F(SequencerDevice, TheSoundFontIsLoadedOncePerProcess) {
     unsetenv("MCI_SOUNDFONT");
 }
 
-TEST_F(SequencerDevice, WithoutAUsableSoundFontTheOpenFails) {
+// A SoundFont that is missing fails the open; one that cannot be loaded is found out on the
+// stream's worker, which loads it, and fails the first play.
+TEST_F(SequencerDevice, WithoutAUsableSoundFontTheOpenOrThePlayFails) {
     const std::string spoiled = dir.file("spoiled.sf2");
     writeBytes(spoiled, text("RIFF and nothing else"));
     const std::string midi = dir.file("tune.mid");
@@ -224,7 +233,14 @@ TEST_F(SequencerDevice, WithoutAUsableSoundFontTheOpenFails) {
          {Case{dir.file("missing.sf2"), MCIERR_NO_SOUNDFONT}, Case{spoiled, MCIERR_BAD_SOUNDFONT}}) {
         SCOPED_TRACE(c.soundFont);
         setenv("MCI_SOUNDFONT", c.soundFont.c_str(), 1);
-        EXPECT_EQ(open(midi), c.error);
+        if (c.error == MCIERR_NO_SOUNDFONT) {
+            EXPECT_EQ(open(midi), c.error);
+        } else {
+            ASSERT_EQ(open(midi), 0u);
+            EXPECT_EQ(play(MCI_WAIT), c.error);
+            EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
+            EXPECT_EQ(status(MCI_STATUS_POSITION), 0u);
+        }
         char text[200] = "";
         EXPECT_TRUE(mciGetErrorStringA(c.error, text, sizeof text));
         EXPECT_NE(std::string(text).find("SoundFont"), std::string::npos) << text;

@@ -1,5 +1,6 @@
 // The stream on its own: a run starts on the feeder thread, so a play request never waits for the
 // medium.
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -55,6 +56,30 @@ TEST_F(StreamTest, PlayReturnsBeforeASlowSourceDeliversItsFirstFrames) {
     source.open();
     EXPECT_TRUE(waitUntil([&] { return !stream.playing(); }, 30));
     EXPECT_EQ(stream.position(), stream.length());
+}
+
+// Requests made while the source's first read still waits: each returns at once, and so does the
+// stream's destruction (a device closed while a drive spins up); the worker lets the source go
+// once its read returns.
+TEST_F(StreamTest, ASourceThatTakesSecondsHoldsUpNoRequest) {
+    const std::size_t threads = threadCount();
+    auto gated = std::make_unique<GatedSource>();
+    GatedSource& source = *gated;
+    auto stream = std::make_unique<Stream>(std::move(gated));
+    stream->play(stream->length());
+    ASSERT_TRUE(waitUntil([&] { return source.readAsked(); }, 10));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(stream->position(), 0u);
+    stream->halt();
+    EXPECT_FALSE(stream->playing());
+    stream->seek(4000);
+    EXPECT_EQ(stream->position(), 4000u);
+    stream->play(stream->length());
+    EXPECT_TRUE(stream->playing());
+    stream.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    source.open();
+    EXPECT_TRUE(waitUntil([&] { return threadCount() <= threads; }, 10)) << "the worker did not end";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TestAudio.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <sndfile.h>
@@ -145,4 +146,11 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+std::size_t threadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
 }

@@ -51,3 +51,6 @@ std::string differenceBetween(const std::vector<std::byte>& actual, const std::v
 // Polls done() every millisecond until it is true or `seconds` have passed; returns whether it
 // came true. Every wait of the tests has a deadline, so a fault fails a test instead of hanging it.
 bool waitUntil(const std::function<bool()>& done, double seconds);
+
+// The threads of this process now (from /proc), to see that a closed device's worker has gone.
+std::size_t threadCount();
