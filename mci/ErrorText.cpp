@@ -57,6 +57,7 @@ constexpr ErrorText errorTexts[] = {
      "The CD drive cannot be opened: the user may need to be in the group that owns it (usually cdrom)."},
     {MCIERR_CD_NO_DISC, "There is no disc in the CD drive, or its tray is open."},
     {MCIERR_CD_UNREADABLE, "The disc in the CD drive cannot be read as an audio CD."},
+    {MCIERR_CD_NOT_READY, "The disc in the CD drive is still being read."},
 };
 
 const char* findText(MCIERROR code) {

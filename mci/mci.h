@@ -112,6 +112,7 @@ inline constexpr MCIERROR MCIERR_CD_NOT_A_DRIVE = 31;
 inline constexpr MCIERROR MCIERR_CD_NO_ACCESS = 32;
 inline constexpr MCIERROR MCIERR_CD_NO_DISC = 33;
 inline constexpr MCIERROR MCIERR_CD_UNREADABLE = 34;
+inline constexpr MCIERROR MCIERR_CD_NOT_READY = 35;
 
 // Parameter records. dwCallback belongs to MCI_NOTIFY and is ignored.
 struct MCI_GENERIC_PARMS {

@@ -2,12 +2,62 @@
 
 #include "mci/cdaudio/CdPositions.h"
 
+#include <utility>
+
 namespace mci {
 
 CdAudioDevice::LoadedDisc::LoadedDisc(const DriveState& state, std::unique_ptr<DiscSource> discSource)
     : loadedAs(state), source(*discSource), toc(discSource->toc()), transport(std::move(discSource)) {}
 
+CdAudioDevice::CdAudioDevice(std::shared_ptr<Drive> drive, DiscWatch::Loader loader)
+    : drive_(std::move(drive)) {
+    watch_ =
+        DiscWatch::start(drive_, std::move(loader),
+                         [this](const DriveState& state, MCIERROR error, std::unique_ptr<DiscReader> reader) {
+                             deliver(state, error, std::move(reader));
+                         });
+}
+
+// No delivery comes after the watch has stopped; a read in progress ends on the watch's thread.
+CdAudioDevice::~CdAudioDevice() {
+    watch_->stop();
+}
+
+void CdAudioDevice::settle(std::chrono::milliseconds limit) {
+    {
+        std::lock_guard lock(mutex_);
+        followDrive();
+        if (!reading())
+            return;
+    }
+    watch_->waitDelivered(limit);
+}
+
+// On the watch's thread: the disc read becomes the loaded one, and a play kept meanwhile starts. A
+// disc that left the drive meanwhile is dropped again at the next request.
+void CdAudioDevice::deliver(const DriveState& state, MCIERROR error, std::unique_ptr<DiscReader> reader) {
+    std::lock_guard lock(mutex_);
+    if (asked_ != state)
+        return;
+    if (error != 0) {
+        failure_ = LoadFailure{state, error};
+        pendingPlay_ = false;
+        return;
+    }
+    disc_ =
+        std::make_unique<LoadedDisc>(state, std::make_unique<DiscSource>(std::move(reader), drive_, state));
+    failure_.reset();
+    if (std::exchange(pendingPlay_, false))
+        disc_->transport.play(std::nullopt, disc_->transport.length(), false);
+}
+
 MCIERROR CdAudioDevice::play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait) {
+    std::lock_guard lock(mutex_);
+    followDrive();
+    if (!disc_ && reading() && !from && !to && !wait) {
+        pendingPlay_ = true;
+        return 0;
+    }
     if (MCIERROR error = requireDisc())
         return error;
     std::uint64_t start = 0, end = disc_->transport.length();
@@ -21,6 +71,8 @@ MCIERROR CdAudioDevice::play(std::optional<std::uint32_t> from, std::optional<st
 }
 
 MCIERROR CdAudioDevice::pause() {
+    std::lock_guard lock(mutex_);
+    pendingPlay_ = false;
     if (MCIERROR error = requireDisc())
         return error;
     disc_->transport.pause();
@@ -28,12 +80,16 @@ MCIERROR CdAudioDevice::pause() {
 }
 
 MCIERROR CdAudioDevice::resume() {
+    std::lock_guard lock(mutex_);
+    pendingPlay_ = false;
     if (MCIERROR error = requireDisc())
         return error;
     return disc_->transport.resume();
 }
 
 MCIERROR CdAudioDevice::stop() {
+    std::lock_guard lock(mutex_);
+    pendingPlay_ = false;
     if (MCIERROR error = requireDisc())
         return error;
     disc_->transport.stop();
@@ -41,6 +97,8 @@ MCIERROR CdAudioDevice::stop() {
 }
 
 MCIERROR CdAudioDevice::seek(SeekTarget target, std::uint32_t to) {
+    std::lock_guard lock(mutex_);
+    pendingPlay_ = false;
     if (MCIERROR error = requireDisc())
         return error;
     std::uint64_t frame = target == SeekTarget::End ? disc_->transport.length() : 0;
@@ -52,6 +110,7 @@ MCIERROR CdAudioDevice::seek(SeekTarget target, std::uint32_t to) {
 }
 
 MCIERROR CdAudioDevice::setTimeFormat(std::uint32_t format) {
+    std::lock_guard lock(mutex_);
     if (format != MCI_FORMAT_MILLISECONDS && format != MCI_FORMAT_MSF && format != MCI_FORMAT_TMSF)
         return MCIERR_BAD_TIME_FORMAT;
     timeFormat_ = format;
@@ -60,17 +119,24 @@ MCIERROR CdAudioDevice::setTimeFormat(std::uint32_t format) {
 
 // Ejecting forgets the disc first: a real drive ejects only when no one else has it open.
 MCIERROR CdAudioDevice::setDoor(bool open) {
+    std::lock_guard lock(mutex_);
     if (!open)
         return drive_->closeTray();
     disc_.reset();
     failure_.reset();
+    asked_.reset();
+    pendingPlay_ = false;
     return drive_->eject();
 }
 
 MCIERROR CdAudioDevice::status(std::uint32_t item, std::optional<std::uint32_t> track,
                                std::uintptr_t& value) {
+    std::lock_guard lock(mutex_);
     switch (item) {
     case MCI_STATUS_MEDIA_PRESENT:
+        followDrive();
+        value = disc_ != nullptr || reading();
+        return 0;
     case MCI_STATUS_READY:
         followDrive();
         value = disc_ != nullptr;
@@ -89,38 +155,47 @@ MCIERROR CdAudioDevice::status(std::uint32_t item, std::optional<std::uint32_t> 
 }
 
 MCIERROR CdAudioDevice::capability(std::uint32_t item, std::uintptr_t& value) {
+    std::lock_guard lock(mutex_);
     if (item != MCI_GETDEVCAPS_CAN_EJECT && item != MCI_GETDEVCAPS_CAN_PLAY)
         return MCIERR_UNSUPPORTED_ITEM;
     value = 1;
     return 0;
 }
 
-// Forgets a disc that has left the drive (or was changed), and reads one that has come in. A disc
-// that could not be read is tried again only once the drive has changed.
+// Forgets a disc that has left the drive (or was changed, or stopped reading), and asks the watch
+// to read one that has come in. A disc that could not be read is tried again only once the drive
+// has changed.
 void CdAudioDevice::followDrive() {
     const DriveState now = drive_->state();
     presence_ = now.presence;
-    if (disc_ && (disc_->loadedAs != now || disc_->source.discLost()))
+    bool lost = false;
+    if (disc_ && (disc_->loadedAs != now || disc_->source.discLost())) {
+        lost = disc_->loadedAs == now;
         disc_.reset();
-    if (disc_ || now.presence != DiscPresence::DiscIn || (failure_ && failure_->state == now))
+    }
+    if (disc_ || now.presence != DiscPresence::DiscIn) {
+        asked_.reset();
+        pendingPlay_ = false;
         return;
-    const MCIERROR error = load(now);
-    failure_ = error ? std::optional(LoadFailure{now, error}) : std::nullopt;
+    }
+    if ((failure_ && failure_->state == now) || (asked_ == now && !lost))
+        return;
+    asked_ = now;
+    failure_.reset();
+    watch_->ask(now);
 }
 
-MCIERROR CdAudioDevice::load(const DriveState& state) {
-    std::unique_ptr<DiscReader> reader;
-    if (MCIERROR error = DiscReader::open(*drive_, reader))
-        return error;
-    disc_ =
-        std::make_unique<LoadedDisc>(state, std::make_unique<DiscSource>(std::move(reader), drive_, state));
-    return 0;
+// The watch reads the disc asked for, and has not failed on it.
+bool CdAudioDevice::reading() const {
+    return !disc_ && asked_ && !(failure_ && failure_->state == *asked_);
 }
 
 MCIERROR CdAudioDevice::requireDisc() {
     followDrive();
     if (disc_)
         return 0;
+    if (reading())
+        return MCIERR_CD_NOT_READY;
     return failure_ && presence_ == DiscPresence::DiscIn ? failure_->error : MCIERR_CD_NO_DISC;
 }
 

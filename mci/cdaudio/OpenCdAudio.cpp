@@ -5,12 +5,23 @@
 
 namespace mci {
 
-// The device opens on a drive without a disc; only a missing drive fails it.
+namespace {
+
+// How long an open waits for the disc already in the drive to be read: a real drive spinning up
+// takes a few seconds.
+constexpr std::chrono::seconds discReadLimit{10};
+
+} // namespace
+
+// The device opens on a drive without a disc; only a missing drive fails it. The open waits (with
+// a deadline) for the disc in the drive to be read, since the players ask for its figures next.
 MCIERROR openCdAudio(const char* element, std::unique_ptr<Device>& device) {
     std::unique_ptr<Drive> drive;
     if (MCIERROR error = chooseDrive(element, drive))
         return error;
-    device = std::make_unique<CdAudioDevice>(std::move(drive));
+    auto cd = std::make_unique<CdAudioDevice>(std::move(drive));
+    cd->settle(discReadLimit);
+    device = std::move(cd);
     return 0;
 }
 

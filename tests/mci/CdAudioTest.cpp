@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <thread>
 
 #include "DiscImage.h"
 #include "MciFixture.h"
+#include "mci/cdaudio/CdAudioDevice.h"
+#include "mci/cdaudio/ImageDrive.h"
 
 namespace {
 
@@ -84,6 +87,10 @@ class CdAudioTest : public MciTest {
         EXPECT_EQ(statusError(MCI_STATUS_NUMBER_OF_TRACKS), MCIERR_CD_NO_DISC);
     }
     std::string played() const { return discpattern::describeFrames(output()); }
+    // A disc put in is read on the device's own thread: not ready at first, then ready.
+    bool discRead() {
+        return waitUntil([&] { return statusError(MCI_STATUS_NUMBER_OF_TRACKS) != MCIERR_CD_NOT_READY; }, 10);
+    }
     // What a run cut short by the disc leaving played: the long track from its start, and nothing else.
     void expectOnePartialRun() {
         const std::string runs = played();
@@ -270,6 +277,7 @@ TEST_F(CdAudioTest, EjectTakesTheDiscOutUntilTheImageChangesOrTheDoorCloses) {
 
         c.closeTray();
         EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 1u);
+        ASSERT_TRUE(discRead());
         EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
         EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
         ASSERT_EQ(close(id), 0u);
@@ -328,8 +336,41 @@ TEST_F(CdAudioTest, AnEmptyVirtualDriveOpensAndTakesTheImageOnceItAppears) {
 
     discimage::writeDiscImage(cue, testDisc);
     EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 1u);
+    ASSERT_TRUE(discRead());
     EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
     EXPECT_EQ(status(MCI_STATUS_POSITION), tmsf(1, 0, 0, 0));
+}
+
+// A drive whose disc takes a second to read, as a real drive spinning up does: the device reads it
+// on its own thread. Meanwhile every request answers at once (the disc counts as present, the mode
+// as not ready), a plain play is kept and starts once the disc is read, and a disc replaced while
+// the device is open is read the same way.
+TEST_F(CdAudioTest, ASlowDiscIsReadOffTheRequestingThreadAndAPlayAskedMeanwhileStartsOnceItIs) {
+    discimage::writeDiscImage(cue, testDisc);
+    const auto slowly = [](const mci::Drive& drive, std::unique_ptr<mci::DiscReader>& reader) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return mci::DiscReader::open(drive, reader);
+    };
+    mci::CdAudioDevice device(std::make_shared<mci::ImageDrive>(cue, mci::DiscFormat::CueSheet), slowly);
+    const auto ask = [&](std::uint32_t item) {
+        std::uintptr_t value = 0;
+        const MCIERROR error = device.status(item, std::nullopt, value);
+        return error != 0 ? 1000 + error : static_cast<std::uint32_t>(value);
+    };
+    for (int disc = 0; disc < 2; ++disc) {
+        SCOPED_TRACE(disc == 0 ? "the disc in the drive" : "the disc put in its place");
+        const auto asked = std::chrono::steady_clock::now();
+        EXPECT_EQ(ask(MCI_STATUS_MEDIA_PRESENT), 1u);
+        EXPECT_EQ(ask(MCI_STATUS_MODE), MCI_MODE_NOT_READY);
+        EXPECT_EQ(ask(MCI_STATUS_NUMBER_OF_TRACKS), 1000 + MCIERR_CD_NOT_READY);
+        EXPECT_EQ(device.play(std::nullopt, std::nullopt, false), 0u);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(200))
+            << "a request waited for the disc to be read";
+        ASSERT_TRUE(waitUntil([&] { return ask(MCI_STATUS_MODE) == MCI_MODE_PLAY; }, 10));
+        EXPECT_EQ(ask(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+        EXPECT_EQ(device.stop(), 0u);
+        discimage::writeDiscImage(cue, {{75}, {75}, {110}});
+    }
 }
 
 TEST_F(CdAudioTest, ACdrdaoTocImageIsADriveToo) {

@@ -131,13 +131,13 @@ TEST_F(Commands, TheWaveformDeviceCanPlayButNotEject) {
 TEST(ErrorText, EveryCodeHasItsOwnTextAndUnknownCodesHaveNone) {
     std::set<std::string> texts;
     char text[256];
-    for (MCIERROR code = 0; code <= MCIERR_CD_UNREADABLE; ++code) {
+    for (MCIERROR code = 0; code <= MCIERR_CD_NOT_READY; ++code) {
         ASSERT_TRUE(mciGetErrorStringA(code, text, sizeof text)) << code;
         texts.insert(text);
     }
-    EXPECT_EQ(texts.size(), MCIERR_CD_UNREADABLE + 1u);
+    EXPECT_EQ(texts.size(), MCIERR_CD_NOT_READY + 1u);
     EXPECT_EQ(texts.count(""), 0u);
-    EXPECT_FALSE(mciGetErrorStringA(MCIERR_CD_UNREADABLE + 1, text, sizeof text));
+    EXPECT_FALSE(mciGetErrorStringA(MCIERR_CD_NOT_READY + 1, text, sizeof text));
     EXPECT_STREQ(text, "");
 }
 
