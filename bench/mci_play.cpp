@@ -9,10 +9,17 @@
 //                              its first sound reaches the 44.1 kHz null sink "t" of the server
 //                              (recorded from t.monitor); stop. Prints each time, the median and
 //                              the worst in ms.
+//   mci_play requests FILE N PID
+//                              Plays FILE, freezes the sound server PID (SIGSTOP; 0: the server is
+//                              gone already), then N times times each request a player sends
+//                              (status, play, pause and stop with MCI_WAIT, close with MCI_WAIT and
+//                              open again); lets the server go on (SIGCONT). Prints each kind's
+//                              median and worst in ms, and the worst of all.
 //   mci_play cd TRACK          MCI_OPEN the CD audio device (the drive named by MCI_CDAUDIO_DEVICE),
 //                              set the time format to TMSF, MCI_PLAY that track from its start to its
 //                              end (MCI_FROM, MCI_TO) with MCI_WAIT, MCI_CLOSE.
 // The environment chooses the output: libpulse (PULSE_SERVER), or SDL when SDL_AUDIODRIVER is set.
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,7 +27,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "MonitorRecorder.h"
@@ -136,9 +146,85 @@ int PlayTrack(std::uint32_t track) {
     return status;
 }
 
+MCIDEVICEID OpenFile(const char* file) {
+    MCI_OPEN_PARMSA open{};
+    open.lpstrElementName = file;
+    return Check(Send(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, open), "open") ? open.wDeviceID : 0;
+}
+
+// The requests a player sends while the sound server is frozen or gone, each timed.
+int Requests(const char* file, int runs, pid_t server) {
+    MCIDEVICEID id = OpenFile(file);
+    MCI_PLAY_PARMS play{};
+    if (id == 0 || !Check(Send(id, MCI_PLAY, 0, play), "play"))
+        return 1;
+    const double started = NowMs();
+    for (MCI_STATUS_PARMS position{}; NowMs() - started < 5000;) {
+        position.dwItem = MCI_STATUS_POSITION;
+        Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, position);
+        if (position.dwReturn > 200 || server == 0)
+            break;
+        usleep(1000);
+    }
+    if (server > 0)
+        kill(server, SIGSTOP);
+    std::map<std::string, std::vector<double>> times;
+    const auto timed = [&](const char* name, const std::function<void()>& request) {
+        const double before = NowMs();
+        request();
+        times[name].push_back(NowMs() - before);
+    };
+    for (int i = 0; i < runs && id != 0; ++i) {
+        timed("status", [&] {
+            MCI_STATUS_PARMS position{};
+            position.dwItem = MCI_STATUS_POSITION;
+            Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, position);
+        });
+        timed("play", [&] { Send(id, MCI_PLAY, 0, play); });
+        timed("pause", [&] {
+            MCI_GENERIC_PARMS pause{};
+            Send(id, MCI_PAUSE, MCI_WAIT, pause);
+        });
+        timed("play", [&] { Send(id, MCI_PLAY, 0, play); });
+        timed("stop", [&] {
+            MCI_GENERIC_PARMS stop{};
+            Send(id, MCI_STOP, MCI_WAIT, stop);
+        });
+        timed("close", [&] {
+            MCI_GENERIC_PARMS close{};
+            Send(id, MCI_CLOSE, MCI_WAIT, close);
+        });
+        timed("open", [&] { id = OpenFile(file); });
+        timed("play", [&] { Send(id, MCI_PLAY, 0, play); });
+    }
+    if (server > 0)
+        kill(server, SIGCONT);
+    double worst = 0;
+    for (auto& [name, list] : times) {
+        std::sort(list.begin(), list.end());
+        std::printf("%s median_ms %.3f worst_ms %.3f\n", name.c_str(), list[list.size() / 2], list.back());
+        worst = std::max(worst, list.back());
+    }
+    std::printf(
+        "all median_ms %.3f worst_ms %.3f\n",
+        [&] {
+            std::vector<double> all;
+            for (const auto& [name, list] : times)
+                all.insert(all.end(), list.begin(), list.end());
+            std::sort(all.begin(), all.end());
+            return all[all.size() / 2];
+        }(),
+        worst);
+    MCI_GENERIC_PARMS close{};
+    Send(id, MCI_CLOSE, MCI_WAIT, close);
+    return id != 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && !std::strcmp(argv[1], "requests"))
+        return Requests(argv[2], std::atoi(argv[3]), static_cast<pid_t>(std::atoi(argv[4])));
     if (argc == 3 && !std::strcmp(argv[1], "cd") && std::atoi(argv[2]) > 0)
         return PlayTrack(static_cast<std::uint32_t>(std::atoi(argv[2])));
     const bool play = argc == 3 && !std::strcmp(argv[1], "play");
@@ -147,7 +233,7 @@ int main(int argc, char** argv) {
     if (!play && !latency && !firstSample) {
         std::fprintf(stderr,
                      "usage: mci_play play FILE | mci_play latency FILE N | mci_play first-sample FILE N\n"
-                     "       mci_play cd TRACK\n");
+                     "       mci_play requests FILE N PID | mci_play cd TRACK\n");
         return 2;
     }
     MCI_OPEN_PARMSA open{};

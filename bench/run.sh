@@ -5,16 +5,17 @@
 #
 #   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=3 (20 s plays),
 #                                     BENCH_MIDI_RUNS=5 (MIDI renders), BENCH_LATENCY_RUNS=15
-#   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi, cd, mini
+#   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi, cd, mini, control
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=${BENCH_RUNS:-9}
 play_runs=${BENCH_PLAY_RUNS:-3}
 midi_runs=${BENCH_MIDI_RUNS:-5}
 latency_runs=${BENCH_LATENCY_RUNS:-15}
+control_runs=${BENCH_CONTROL_RUNS:-20}
 only=${BENCH_ONLY:-}
 for part in ${only//,/ }; do
-    case $part in startup | wav | midi | cd | mini) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, mini)" >&2 && exit 2 ;; esac
+    case $part in startup | wav | midi | cd | mini | control) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, mini, control)" >&2 && exit 2 ;; esac
 done
 
 bash scripts/build.sh bench >/dev/null
@@ -28,7 +29,7 @@ verdict() { awk -v ok="$1" 'BEGIN { print ok ? "ok" : "OVER TARGET" }'; }
 want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
 
 want startup || want mini && start_xvfb
-want wav || want midi || want cd || want mini && start_pulse
+want wav || want midi || want cd || want mini || want control && start_pulse && pulse_pid=${STARTED[-1]}
 # The media layer plays through libpulse by itself when a sound server answers (SDL_AUDIODRIVER
 # unset), as on a desktop; SDL's PulseAudio output is measured beside it for reference.
 unset SDL_AUDIODRIVER
@@ -203,4 +204,23 @@ if want mini; then
     echo "Mini player start-up against a bare $floor_geometry window, median of $runs runs (exec to window mapped;"
     echo "  peak RSS by /usr/bin/time -f %M; a one-track disc image in the drive)"
     MCI_CDAUDIO_DEVICE="$WORK/mini.cue" startup_against_floor PipquillProject 1.0 1024 "$mini" "$floor_geometry"
+fi
+
+# --- the control path: requests while the sound server is frozen, then gone ----------------------------
+if want control; then
+    "$bin/bench_pcmtool" write "$WORK/tone5.wav" 5 >/dev/null
+    echo "Requests while the sound server is frozen (SIGSTOP) and once it is gone, $control_runs rounds of"
+    echo "  status, play, pause, play, stop, close, open, play (pause, stop and close with MCI_WAIT)"
+    for state in frozen gone; do
+        if [ "$state" = gone ]; then
+            kill "$pulse_pid"
+            wait_for 5 gone "$pulse_pid" || fail "the sound server did not end"
+        fi
+        out=$("$bin/mci_play" requests "$WORK/tone5.wav" "$control_runs" "$([ "$state" = frozen ] && echo "$pulse_pid" || echo 0)") ||
+            fail "mci_play requests ($state): $out"
+        read -r _ _ med _ worst <<<"$(grep '^all ' <<<"$out")"
+        printf '  server %-6s  median %6.3f ms   worst %6.3f ms   target median <= 5, worst <= 20   %s\n' \
+            "$state" "$med" "$worst" "$(verdict "$(awk -v m="$med" -v w="$worst" 'BEGIN { print m <= 5 && w <= 20 }')")"
+        grep -v '^all ' <<<"$out" | sed 's/^/      /'
+    done
 fi
