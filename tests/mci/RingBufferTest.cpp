@@ -1,7 +1,10 @@
 // The ring between the feeder thread and the output callback.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
+
+#include "TestAudio.h"
 
 #include "mci/pipeline/RingBuffer.h"
 
@@ -22,7 +25,7 @@ TEST(RingBuffer, WritesStopWhenFullAndReadsWhenEmptyKeepingOrderAcrossTheWrap) {
     EXPECT_EQ(ring.write(counting(7, 12).data(), 12), 8u); // wraps; 4 bytes do not fit
     EXPECT_EQ(ring.writable(), 0u);
     EXPECT_EQ(ring.read(out.data(), 20), 10u);
-    EXPECT_EQ(out, counting(5, 10));
+    EXPECT_EQ(differenceBetween(out, counting(5, 10)), "");
     EXPECT_EQ(ring.read(out.data(), 1), 0u);
 }
 
@@ -35,25 +38,29 @@ TEST(RingBuffer, ClearDropsWhatWasNotRead) {
     ring.write(counting(50, 8).data(), 8);
     std::vector<std::byte> out(8);
     EXPECT_EQ(ring.read(out.data(), 8), 8u);
-    EXPECT_EQ(out, counting(50, 8));
+    EXPECT_EQ(differenceBetween(out, counting(50, 8)), "");
 }
 
+// Both sides give up after a deadline, so that a ring that loses or stalls bytes fails the test
+// instead of hanging it.
 TEST(RingBuffer, BytesPassBetweenTwoThreadsInOrder) {
     constexpr std::size_t total = 1 << 20;
     const std::vector<std::byte> sent = counting(0, total);
     std::vector<std::byte> received;
     mci::RingBuffer ring(1000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto inTime = [&] { return std::chrono::steady_clock::now() < deadline; };
     std::thread writer([&] {
-        for (std::size_t at = 0; at < total;)
+        for (std::size_t at = 0; at < total && inTime();)
             at += ring.write(sent.data() + at, std::min<std::size_t>(333, total - at));
     });
     std::byte chunk[77];
-    while (received.size() < total) {
+    while (received.size() < total && inTime()) {
         const std::size_t got = ring.read(chunk, sizeof chunk);
         received.insert(received.end(), chunk, chunk + got);
     }
     writer.join();
-    EXPECT_TRUE(received == sent);
+    EXPECT_EQ(differenceBetween(received, sent), "");
 }
 
 } // namespace
