@@ -16,6 +16,10 @@ const DeviceType deviceTypes[] = {
     {"CDAudio", {}, "cdaudio"},
 };
 
+// The other types of the media control interface: known by name, with no driver here.
+constexpr const char* typesWithoutDriver[] = {"AVIVideo", "DAT",     "DigitalVideo", "MMMovie",  "Other",
+                                              "Overlay",  "Scanner", "VCR",          "Videodisc"};
+
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -42,6 +46,13 @@ const DeviceType* deviceTypeNamed(std::string_view name) {
         if (sameText(type.name, name))
             return &type;
     return nullptr;
+}
+
+bool typeWithoutDriver(std::string_view name) {
+    for (const char* known : typesWithoutDriver)
+        if (sameText(known, name))
+            return true;
+    return false;
 }
 
 const DeviceType* deviceTypeForFile(std::string_view path) {

@@ -23,5 +23,8 @@ DeviceOpener openerOf(const DeviceType& type);
 // Both return null when no type matches. Names and extensions match regardless of case.
 const DeviceType* deviceTypeNamed(std::string_view name);
 const DeviceType* deviceTypeForFile(std::string_view path);
+// Whether the name is one of the media control interface's other device types (video, tape,
+// scanner, ...), which this layer knows of but has no driver for.
+bool typeWithoutDriver(std::string_view name);
 
 } // namespace mci

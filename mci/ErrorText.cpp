@@ -23,7 +23,7 @@ constexpr ErrorText errorTexts[] = {
     {MCIERR_MISSING_PARAMETER, "A parameter the command needs is missing."},
     {MCIERR_INVALID_DEVICE_NAME, "The device type is not known."},
     {MCIERR_EXTENSION_NOT_FOUND, "No device plays files with this file name extension."},
-    {MCIERR_DEVICE_NOT_INSTALLED, "The device type is known but its driver is not available yet."},
+    {MCIERR_DEVICE_NOT_INSTALLED, "The device type is known, but no driver for it is installed."},
     {MCIERR_FILE_NOT_FOUND, "The file cannot be found."},
     {MCIERR_FILE_NOT_READABLE, "The name is not a file that can be read (a folder, or no permission)."},
     {MCIERR_INVALID_FILE, "The file is not a valid audio file of a kind this device plays."},

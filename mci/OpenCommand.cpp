@@ -11,7 +11,10 @@ MCIERROR chooseType(std::uintptr_t flags, const MCI_OPEN_PARMSA& parms, const De
         if (parms.lpstrDeviceType == nullptr)
             return MCIERR_MISSING_PARAMETER;
         type = deviceTypeNamed(parms.lpstrDeviceType);
-        return type ? 0 : MCIERR_INVALID_DEVICE_NAME;
+        if (type == nullptr)
+            return typeWithoutDriver(parms.lpstrDeviceType) ? MCIERR_DEVICE_NOT_INSTALLED
+                                                            : MCIERR_INVALID_DEVICE_NAME;
+        return 0;
     }
     if (!(flags & MCI_OPEN_ELEMENT) || parms.lpstrElementName == nullptr)
         return MCIERR_MISSING_PARAMETER;
