@@ -2,8 +2,8 @@
 // Timer1 follows the disc four times a second: the current track and its length, the time in the
 // track and the bar, or, once the disc has gone, the device closed and the read-outs reset.
 #include "DeskForm.h"
-#include "MediaPresent.h"
 #include "TimeText.h"
+#include "playercommon/MediaPresent.h"
 #include "vcl/Application.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // black display, over one invisible media player.
 #pragma once
 
-#include "CaptionlessForm.h"
+#include "playercommon/CaptionlessForm.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"

@@ -1,6 +1,6 @@
 // tonequill: the desk player.
 #include "DeskForm.h"
-#include "Startup.h"
+#include "playercommon/Startup.h"
 
 int main() {
     return RunApplication("tonequill98", "tonequill", Form1);

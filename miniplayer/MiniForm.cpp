@@ -2,7 +2,7 @@
 // and Playing after it, so an operation that raises leaves the window as it was.
 #include "MiniForm.h"
 
-#include "deskplayer/MediaPresent.h"
+#include "playercommon/MediaPresent.h"
 #include "vcl/Application.h"
 
 TForm1* Form1 = nullptr;

@@ -2,7 +2,7 @@
 // player opened on the CD drive, with a pop-up menu of the same commands and Exit.
 #pragma once
 
-#include "deskplayer/CaptionlessForm.h"
+#include "playercommon/CaptionlessForm.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/MediaPlayer.h"

@@ -1,6 +1,6 @@
 // PipquillProject: the mini CD player.
 #include "MiniForm.h"
-#include "deskplayer/Startup.h"
+#include "playercommon/Startup.h"
 #include "vcl/X11Window.h"
 
 int main() {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MessageBoxCatcher.h"
-#include "deskplayer/Startup.h"
+#include "playercommon/Startup.h"
 #include "vcl/Forms.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "MediaPresent.h"
+#include "playercommon/MediaPresent.h"
 
 bool DiscPresent(const TMediaPlayer& player) {
     MCI_STATUS_PARMS parms;

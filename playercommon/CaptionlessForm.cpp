@@ -1,4 +1,4 @@
-#include "CaptionlessForm.h"
+#include "playercommon/CaptionlessForm.h"
 
 void TCaptionlessForm::CreateWindowParams(TCreateParams& params) {
     TForm::CreateWindowParams(params);
