@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Playing a FLAC file: the WAV button's dialog hides it under its "Audio Wave File" filter; after
 # the filter is switched to "All Files" with the dialog's own "Show:" menu, the file shows in the
-# list, is chosen, and plays with Play through SDL's PulseAudio output into a null sink whose
+# list, is chosen, and plays with Play through the libpulse output (as on a desktop) into a null sink whose
 # monitor is recorded. FLAC is lossless: the recording must hold every sample of the tone the file
 # was made from (a WAV twin written byte by byte from the same samples), unchanged and in order,
 # followed by silence only. The clock shows "00:00" again at the end of the file, and Exit
@@ -21,7 +21,7 @@ start_xvfb
 start_pulse
 record_start "$WORK/recording.raw"
 cd "$WORK/media"
-start_player SDL_AUDIODRIVER=pulseaudio
+start_player -u SDL_AUDIODRIVER
 
 remember_clock
 

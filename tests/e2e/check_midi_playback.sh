@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Playing a MIDI file through a real sound server: a dense 3-second piece is chosen with the MIDI
 # button's dialog and played to its end with Play, rendered with the system's General MIDI
-# SoundFont and sent through SDL's PulseAudio output into a null sink whose monitor is recorded.
+# SoundFont and sent through the libpulse output (as on a desktop) into a null sink whose monitor is recorded.
 # The recording must sound for the piece's length and be loud enough to be music. On the way: Play
 # turns disabled and Pause and Stop enabled while it plays; the progress bar fills from the left
 # and is full at the end; then the clock shows "00:00" again, Play is enabled and Pause and Stop
@@ -17,7 +17,7 @@ pcm=$TOOL
 start_xvfb
 start_pulse
 record_start "$WORK/recording.raw"
-start_player SDL_AUDIODRIVER=pulseaudio
+start_player -u SDL_AUDIODRIVER
 
 # grab: a screenshot of the window's client area (640 x 90) to now.png, so that the boxes below are
 # in client coordinates; much cheaper to take and read than the whole screen, so the bar is seen

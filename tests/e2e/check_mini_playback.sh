@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The mini player's transport on a disc image, heard through a real sound server: the image is the
-# drive (MCI_CDAUDIO_DEVICE), the sound goes through SDL's PulseAudio output into a null sink whose
+# drive (MCI_CDAUDIO_DEVICE), the sound goes through the libpulse output (as on a desktop) into a null sink whose
 # monitor is recorded, and every frame of the image says which track and frame it is, so the
 # recording tells what was played in what order.
 #   Play          sounds track 1 from its first frame, and nothing before it;

@@ -394,11 +394,11 @@ need_mini() {
 }
 
 # launch_mini [VAR=value...]: starts the mini player and sets PLAYER_PID, without waiting for any
-# window. Its sound goes through SDL's PulseAudio output (to the server of start_pulse) unless a
-# VAR=value says otherwise (SDL_AUDIODRIVER= with nothing after it: the libpulse output).
+# window. Its sound goes through the libpulse output (to the server of start_pulse), as on a
+# desktop, unless a VAR=value says otherwise (SDL_AUDIODRIVER=dummy, say).
 launch_mini() {
     need_mini
-    env SDL_AUDIODRIVER=pulseaudio "$@" "$MINI_PROGRAM" >"$WORK/player.log" 2>&1 &
+    env -u SDL_AUDIODRIVER "$@" "$MINI_PROGRAM" >"$WORK/player.log" 2>&1 &
     PLAYER_PID=$!
     started "$PLAYER_PID"
 }
