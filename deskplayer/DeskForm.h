@@ -78,6 +78,10 @@ class TForm1 : public TCaptionlessForm {
     void CDButtonClick(TObject* Sender);
     void Timer1Timer(TObject* Sender);
 
+    // Opens and plays a file named outside the window (the command line), as if chosen in its
+    // dialog: the same handler and the same box when it cannot be opened.
+    void PlayFile(const std::string& path);
+
     bool MediaPresent();
     void ShowDiscInfo();
     void UpdateTrackInfo();
@@ -87,6 +91,7 @@ class TForm1 : public TCaptionlessForm {
     void PublishComponents();
     void PublishHandlers();
     void ChooseFile(TPlayMode mode, TOpenDialog* dialog);
+    void OpenChosenFile(TPlayMode mode, TOpenDialog* dialog);
     void AdvanceElapsedClock();
     void ResetElapsedClock();
     void FileEnded();

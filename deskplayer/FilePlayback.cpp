@@ -1,10 +1,19 @@
 // Playing files: the WAV and MIDI source buttons choose and open a file, and Timer2 shows the
 // share played on the progress bar and counts the elapsed clock, five ticks to the second.
 #include <cstdio>
+#include <strings.h>
 
 #include "DeskForm.h"
 #include "TimeText.h"
 #include "vcl/Application.h"
+
+namespace {
+
+bool EndsWithNoCase(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && strcasecmp(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
+}
+
+} // namespace
 
 int ElapsedMinutes = 0;
 int ElapsedSeconds = 0;
@@ -21,8 +30,22 @@ void TForm1::MIDIButtonClick(TObject*) {
 // A cancelled dialog leaves the mode, the timers and the open device as they were: switching the
 // mode alone would let a later Play start the file timer over a disc that plays on.
 void TForm1::ChooseFile(TPlayMode mode, TOpenDialog* dialog) {
-    if (!dialog->Execute())
-        return;
+    if (dialog->Execute())
+        OpenChosenFile(mode, dialog);
+}
+
+// A file given on the command line: chosen as in the dialog its extension belongs to (the MIDI
+// dialog's for .mid and .rmi, the WAV dialog's for the rest), then played as Play plays it.
+void TForm1::PlayFile(const std::string& path) {
+    const bool midi = EndsWithNoCase(path, ".mid") || EndsWithNoCase(path, ".rmi");
+    TOpenDialog* dialog = midi ? OpenDialog2 : OpenDialog1;
+    dialog->FileName = path;
+    OpenChosenFile(midi ? TPlayMode::MIDI : TPlayMode::WAV, dialog);
+    if (MediaPlayer1->DeviceID() != 0)
+        PlayButtonClick(PlayButton);
+}
+
+void TForm1::OpenChosenFile(TPlayMode mode, TOpenDialog* dialog) {
     PlayMode = mode;
     MediaPlayer1->DeviceType = dtAutoSelect;
     // The CD read-outs have nothing to show for a file, and their queries would ask a file

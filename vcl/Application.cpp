@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <memory>
 #include <optional>
 
 #include "Dialogs.h"
@@ -37,6 +38,16 @@ void TApplication::Initialize() {
 
 void TApplication::SetWindowClass(const std::string& name) {
     Fl_Window::default_xclass(name.c_str()); // copied by FLTK
+}
+
+void TApplication::Post(const std::function<void()>& code) {
+    Fl::add_timeout(
+        0.0,
+        [](void* data) {
+            const std::unique_ptr<std::function<void()>> posted(static_cast<std::function<void()>*>(data));
+            Application->Guard(*posted);
+        },
+        new std::function<void()>(code));
 }
 
 void TApplication::Run() {

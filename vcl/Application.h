@@ -33,6 +33,9 @@ class TApplication : public TComponent {
     }
     TForm* MainForm() const { return mainForm_; }
 
+    // Runs code once the message loop runs, as an event of it (an exception goes to the exception
+    // display).
+    void Post(const std::function<void()>& code);
     // Shows the main form and dispatches events until Terminate; then destroys the forms.
     void Run();
     void Terminate();

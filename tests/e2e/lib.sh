@@ -26,6 +26,7 @@ TITLE=tonequill98
 SCREEN_W=1280 SCREEN_H=1024
 
 STARTED=()
+PLAYER_ARGS=()
 
 pass() { echo "$*"; exit 0; }
 fail() {
@@ -139,11 +140,12 @@ visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || t
 # window_count NAME N: exactly N such windows are mapped.
 window_count() { [ "$(visible_windows "$1" | grep -c .)" -eq "$2" ]; }
 
-# start_player [VAR=value...]: starts the desk player, sets PLAYER_PID and MAIN_WIN, and waits until
-# the window is mapped and painted (its grey panel shows).
+# start_player [VAR=value...]: starts the desk player (with the arguments in PLAYER_ARGS, if any),
+# sets PLAYER_PID and MAIN_WIN, and waits until the window is mapped and painted (its grey panel
+# shows).
 start_player() {
     [ -x "$PROGRAM" ] || fail "no program at $PROGRAM"
-    env "$@" "$PROGRAM" >"$WORK/player.log" 2>&1 &
+    env "$@" "$PROGRAM" "${PLAYER_ARGS[@]}" >"$WORK/player.log" 2>&1 &
     PLAYER_PID=$!
     started "$PLAYER_PID"
     wait_for 10 window_count "$TITLE" 1 ||
