@@ -17,6 +17,9 @@ packages=(
   openbox
   # benchmarks: FluidSynth's own command line renders the MIDI floor
   fluidsynth
+  # installing: the validators of the desktop entries and metainfo, and what CPack's Debian
+  # package reads its dependencies with
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

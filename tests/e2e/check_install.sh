@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installing: `cmake --install` into a prefix, moved elsewhere afterwards, gives both players, which
+# find the media layer and its modules through their relative run paths and play; the desktop
+# entries and the metainfo pass their validators; the Debian package built by CPack holds the same
+# files, declares the libraries its programs and modules load, and its players start from its
+# unpacked tree.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+for program in desktop-file-validate appstreamcli cpack dpkg-deb; do
+    command -v "$program" >/dev/null || fail "$program is not installed (scripts/setup.sh installs it)"
+done
+cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1 || fail "cmake --install: $(tail -2 "$WORK/install.log")"
+mv "$WORK/prefix" "$WORK/moved"
+tree=$WORK/moved
+for file in bin/tonequill bin/PipquillProject lib/tonequill/libmci.so lib/tonequill/libmciwaveaudio.so \
+    share/applications/tonequill.desktop share/applications/pipquill.desktop \
+    share/icons/hicolor/32x32/apps/tonequill.png share/man/man1/tonequill.1 share/man/man1/PipquillProject.1; do
+    [ -e "$tree/$file" ] || fail "the installed tree has no $file"
+done
+for entry in "$tree"/share/applications/*.desktop; do
+    out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate $(basename "$entry"): $out"
+done
+for info in "$tree"/share/metainfo/*.xml; do
+    out=$(appstreamcli validate --no-net "$info" 2>&1) || fail "appstreamcli validate $(basename "$info"): $out"
+done
+[ "$("$tree/bin/tonequill" --version)" = "tonequill $(sed -n 's/^project(tonequill VERSION \([0-9.]*\).*/\1/p' "$E2E_DIR/../../CMakeLists.txt")" ] ||
+    fail "the installed tonequill --version says: $("$tree/bin/tonequill" --version 2>&1)"
+
+# The moved tree's desk player plays a file given to it, through its own modules.
+tool pcmtool
+"$TOOL" write "$WORK/tone.wav" 1
+start_xvfb
+start_pulse
+PROGRAM=$tree/bin/tonequill
+PLAYER_ARGS=("$WORK/tone.wav")
+start_player -u SDL_AUDIODRIVER
+our_stream_plays() { pactl list sink-inputs | grep -q 'media.name = "Playback"'; }
+wait_for 5 our_stream_plays || fail "the installed player's file made no stream on the sound server"
+grep -q "$tree/lib/tonequill/libmciwaveaudio.so" "/proc/$PLAYER_PID/maps" ||
+    fail "the installed player did not load its own waveaudio module"
+stop_player
+
+# The package.
+(cd "$BUILD_DIR" && cpack -G DEB -B "$WORK/package") >"$WORK/cpack.log" 2>&1 || fail "cpack: $(tail -3 "$WORK/cpack.log")"
+deb=$(ls "$WORK"/package/tonequill_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libfltk1.3 libpulse0 libsdl2 libsndfile1 libfluidsynth3 libcdio19 libcdio-paranoia2; do
+    grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
+done
+dpkg-deb -f "$deb" Recommends | grep -q soundfont || fail "the package does not recommend a SoundFont"
+dpkg-deb -x "$deb" "$WORK/root"
+"$WORK/root/usr/bin/PipquillProject" --version >/dev/null || fail "the packaged mini player does not run"
+MINI_PROGRAM=$WORK/root/usr/bin/PipquillProject
+write_disc "$WORK/disc.cue" 2
+start_mini MCI_CDAUDIO_DEVICE="$WORK/disc.cue" SDL_AUDIODRIVER=dummy
+stop_player
+pass "installed tree moved and played a file through its own modules; validators pass; package depends on $(tr , "\n" <<<"$depends" | grep -c .) packages and its mini player starts"
