@@ -76,13 +76,15 @@ MidiFault readQuantity(const std::uint8_t*& p, const std::uint8_t* end, std::uin
 // so that only complete messages reach the synthesizer.
 class TrackReader {
   public:
-    TrackReader(const std::uint8_t* begin, const std::uint8_t* end, Collected& out)
-        : p_(begin), end_(end), out_(out) {}
+    // startTick: where the track's time begins (after the tracks before it, in a format 2 file).
+    TrackReader(const std::uint8_t* begin, const std::uint8_t* end, Collected& out, std::uint64_t startTick)
+        : p_(begin), end_(end), out_(out), tick_(startTick), wholeTick_(startTick) {}
 
+    // A track cut short (CutTrack) keeps its whole events; its length is theirs.
     MidiFault read() {
         const MidiFault fault = readEvents();
         dropOpenSysex();
-        out_.lengthTicks = std::max(out_.lengthTicks, tick_);
+        out_.lengthTicks = std::max(out_.lengthTicks, wholeTick_);
         return fault;
     }
 
@@ -106,26 +108,39 @@ class TrackReader {
                 ++p_;
             }
 
+            MidiFault fault = MidiFault::None;
+            bool endOfTrack = false;
             if (status < 0xF0) {
                 runningStatus = status;
-                if (MidiFault fault = readChannelMessage(status); fault != MidiFault::None)
-                    return fault;
-                continue;
-            }
-            runningStatus = 0;
-            if (status == 0xF0 || status == 0xF7) {
-                if (MidiFault fault = readSysex(status); fault != MidiFault::None)
-                    return fault;
+                fault = readChannelMessage(status);
+            } else if (status == 0xF0 || status == 0xF7) {
+                fault = readSysex(status);
             } else if (status == 0xFF) {
-                bool endOfTrack = false;
-                if (MidiFault fault = readMeta(endOfTrack); fault != MidiFault::None)
-                    return fault;
-                if (endOfTrack)
-                    return MidiFault::None; // whatever follows in the chunk is ignored
+                fault = readMeta(endOfTrack);
             } else {
-                return MidiFault::BadEvent; // system common and real-time bytes have no place in a file
+                fault = skipSystemMessage(status);
             }
+            if (fault != MidiFault::None)
+                return fault;
+            wholeTick_ = tick_;
+            if (endOfTrack)
+                return MidiFault::None; // whatever follows in the chunk is ignored
         }
+        return MidiFault::None;
+    }
+
+    // System common and real-time bytes have no place in a file, but files in the wild hold them:
+    // they are skipped by their lengths (the undefined F4, F5, F9 and FD as single bytes). Running
+    // status goes on over them, as it does over meta and SysEx events, as players of such files
+    // expect.
+    MidiFault skipSystemMessage(std::uint8_t status) {
+        const std::size_t count = status == 0xF2 ? 2 : (status == 0xF1 || status == 0xF3) ? 1 : 0;
+        if (static_cast<std::size_t>(end_ - p_) < count)
+            return MidiFault::CutTrack;
+        for (std::size_t i = 0; i < count; ++i)
+            if (p_[i] >= 0x80)
+                return MidiFault::BadEvent;
+        p_ += count;
         return MidiFault::None;
     }
 
@@ -221,7 +236,8 @@ class TrackReader {
     const std::uint8_t* p_;
     const std::uint8_t* const end_;
     Collected& out_;
-    std::uint64_t tick_ = 0;
+    std::uint64_t tick_;      // of the event being read
+    std::uint64_t wholeTick_; // of the last event read whole
     bool openSysex_ = false;
     std::size_t openEvent_ = 0;
 };
@@ -275,7 +291,12 @@ MidiFault readDivision(std::uint16_t division, Timing& timing) {
     return MidiFault::None;
 }
 
-MidiFault readSmf(const std::uint8_t* data, std::size_t size, Collected& out, Timing& timing) {
+// Reads the header and the tracks. A file cut short (the tracks stop before the header's count, a
+// track runs past the end of the file, an event is cut) keeps what was read whole: the fault it
+// returns then says why, and the caller refuses the file only when nothing playable is left.
+// Format 2 tracks are independent patterns, played one after another.
+MidiFault readSmf(const std::uint8_t* data, std::size_t size, Collected& out, Timing& timing, bool& partial) {
+    partial = false;
     if (size < 14)
         return MidiFault::CutHeader;
     const std::size_t headerLength = bigEndian32(data + 4);
@@ -285,26 +306,32 @@ MidiFault readSmf(const std::uint8_t* data, std::size_t size, Collected& out, Ti
         return MidiFault::CutHeader;
     const std::uint16_t format = bigEndian16(data + 8);
     const std::uint16_t trackCount = bigEndian16(data + 10);
-    if (format > 1)
+    if (format > 2)
         return MidiFault::BadHeader;
     if (MidiFault fault = readDivision(bigEndian16(data + 12), timing); fault != MidiFault::None)
         return fault;
 
     std::size_t at = 8 + headerLength;
     for (unsigned tracksRead = 0; tracksRead < trackCount;) {
-        if (size - at < 8)
+        partial = size - at < 8; // the file ends before the tracks the header announces
+        if (partial)
             return MidiFault::CutTrack;
         const std::uint8_t* chunk = data + at;
         const std::size_t length = bigEndian32(chunk + 4);
         const bool isTrack = isId(chunk, "MTrk");
-        if (length > size - at - 8)
-            return isTrack ? MidiFault::TrackPastEnd : MidiFault::CutTrack;
+        const std::size_t inFile = std::min(length, size - at - 8);
+        partial = inFile < length; // the file ends inside this chunk
         if (isTrack) {
-            if (MidiFault fault = TrackReader(chunk + 8, chunk + 8 + length, out).read();
-                fault != MidiFault::None)
+            const std::uint64_t start = format == 2 ? out.lengthTicks : 0;
+            const MidiFault fault = TrackReader(chunk + 8, chunk + 8 + inFile, out, start).read();
+            if (fault != MidiFault::None && !(partial && fault == MidiFault::CutTrack)) {
+                partial = false; // a track that is wrong in itself
                 return fault;
+            }
             ++tracksRead;
         }
+        if (partial)
+            return isTrack ? MidiFault::TrackPastEnd : MidiFault::CutTrack;
         at += 8 + length;
     }
     return MidiFault::None;
@@ -323,7 +350,11 @@ MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence&
 
     Collected out{sequence.events, sequence.sysexData, {}, 0, false};
     Timing timing;
-    if (MidiFault fault = readSmf(data, size, out, timing); fault != MidiFault::None) {
+    bool partial = false;
+    const MidiFault fault = readSmf(data, size, out, timing, partial);
+    const bool playable = std::any_of(sequence.events.begin(), sequence.events.end(),
+                                      [](const MidiEvent& event) { return event.status != 0; });
+    if (fault != MidiFault::None && !(partial && playable)) {
         sequence = MidiSequence();
         return fault;
     }

@@ -1,7 +1,14 @@
-// Reads a Standard MIDI File (formats 0 and 1, bare or wrapped in a RIFF RMID file) completely
+// Reads a Standard MIDI File (formats 0, 1 and 2, bare or wrapped in a RIFF RMID file) completely
 // into memory before anything plays: every track is checked, the tracks are merged into one
-// time-ordered list of channel messages and SysEx messages, and the tempo changes become a tempo
-// map that turns ticks into microseconds exactly, with integer arithmetic only.
+// time-ordered list of channel messages and SysEx messages (a format 2 file's tracks one after
+// another), and the tempo changes become a tempo map that turns ticks into microseconds exactly,
+// with integer arithmetic only.
+//
+// As forgiving as the files in the wild need, and no more: running status goes on over meta and
+// SysEx events (a data byte after one with no running status before it is still an error),
+// system common and real-time bytes in a track are skipped by their lengths, and a file cut short
+// (a track that runs past the end of the file, fewer tracks than the header announces) plays what
+// was read whole before the cut.
 #pragma once
 
 #include <cstddef>
@@ -37,9 +44,8 @@ enum class MidiFault {
 
 class MidiSequence;
 
-// Checks and reads a whole file held in memory. On any fault the sequence is left empty.
-// Format 2 files (independent patterns) are refused as BadHeader. A file whose data ends before
-// all the tracks its header announces is refused as CutTrack.
+// Checks and reads a whole file held in memory. On any fault the sequence is left empty. A file cut
+// short is refused (CutTrack, TrackPastEnd) only when nothing playable was read before the cut.
 MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence& sequence);
 
 // Reads the regular file at path, then the above. Files over 8 MB are refused as TooLarge; a

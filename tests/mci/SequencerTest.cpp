@@ -108,6 +108,33 @@ TEST(SynthSource, ASeekReplaysTheProgramsAndControllersBeforeIt) {
     EXPECT_GT(rms(fullVolume), 3 * rms(afterSeek));
 }
 
+// Files in the wild: a format 2 file whose second pattern holds the note, after a first one of
+// half a second, and a note given by running status after a meta event. Each sounds where it must.
+TEST(SynthSource, ForgivenFilesSoundTheirNotesWhereTheyBelong) {
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"format 2",
+         smf(2, 480,
+             {track({at(480, {0xB0, 7, 100}), endOfTrack(0)}), track({note(0, 72, 480), endOfTrack(0)})})},
+        {"running status after a meta event",
+         smf(0, 480,
+             {track({at(0, {0x90, 10, 1}), at(480, {0xFF, 0x01, 0x01, 'a'}), at(0, {72, 100}),
+                     at(480, {72, 0}), endOfTrack(0)})})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SynthSource source = sourceOf(c.file);
+        ASSERT_TRUE(source.seek(0));
+        const std::vector<float> samples = render(source, rate);
+        // Before the note: at most what rings on of an earlier test's reverb, far below the note.
+        const std::vector<float> before(samples.begin(), samples.begin() + rate * 9 / 10);
+        const std::vector<float> after(samples.begin() + rate, samples.end());
+        EXPECT_GT(rms(after), 10 * rms(before)) << "the note does not sound from half a second on";
+    }
+}
+
 TEST(SynthSource, ReadStopsAtTheLengthAndASeekPastItFails) {
     SynthSource source = sourceOf(quietFluteAtHalfASecond());
     ASSERT_TRUE(source.seek(rate - 100));
