@@ -24,6 +24,9 @@ Dl_info Origin(void* function) {
 }
 
 TEST(Modules, AnOpenWhoseModuleIsMissingFailsAndNamesTheModule) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the copy is loaded with RTLD_DEEPBIND, which AddressSanitizer cannot run";
+#endif
     TempDir dir;
     const std::string copy = dir.file("libmci.so");
     const Dl_info sendOrigin = Origin(reinterpret_cast<void*>(&mciSendCommandA));
