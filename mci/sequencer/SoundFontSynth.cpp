@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -26,6 +29,9 @@ bool isFile(const char* path) {
 // CD. Ten times that puts a single melody line near -10 dBFS; the source's limiter keeps dense
 // passages, which then go past full scale, below it.
 constexpr double synthGain = 2.0;
+
+// How long a new device waits for a synthesizer that a device closed a moment ago is giving back.
+constexpr std::chrono::milliseconds givingBackPatience{250};
 
 // FluidSynth reports through its log, on stderr unless told otherwise; the players have no
 // console, and every failure that matters comes back as a result code.
@@ -59,30 +65,66 @@ MCIERROR createSynth(const std::string& soundFont, int rate, std::unique_ptr<Sou
     return 0;
 }
 
-// The synthesizers given back, ready for the next device.
+// The synthesizers given back, ready for the next device: one of each SoundFont and rate at most,
+// so that memory does not grow with opens. A device closed just before another opens gives its
+// synthesizer back on its stream's worker, a moment after the close: an open that finds none idle
+// while some are out waits a little for it instead of loading the SoundFont again.
 class SynthPool {
   public:
-    std::unique_ptr<SoundFontSynth> take(const std::string& soundFont, int rate) {
+    // An idle synthesizer, waiting up to `patience` for one to come back while any is out; null
+    // when none came.
+    std::unique_ptr<SoundFontSynth> take(const std::string& soundFont, int rate,
+                                         std::chrono::milliseconds patience) {
+        std::unique_lock lock(mutex_);
+        const auto idle = [&] {
+            return std::find_if(idle_.begin(), idle_.end(), [&](const auto& synth) {
+                return synth->soundFont == soundFont && synth->rate == rate;
+            });
+        };
+        returned_.wait_for(lock, patience, [&] { return idle() != idle_.end() || out_ == 0; });
+        const auto found = idle();
+        if (found == idle_.end())
+            return nullptr;
+        std::unique_ptr<SoundFontSynth> synth = std::move(*found);
+        idle_.erase(found);
+        ++out_;
+        return synth;
+    }
+
+    // A synthesizer being made for a device counts as out from the start: another device waits for
+    // it to come back rather than loading the SoundFont beside it.
+    void making() {
         std::lock_guard lock(mutex_);
-        for (auto it = idle_.begin(); it != idle_.end(); ++it) {
-            if ((*it)->soundFont == soundFont && (*it)->rate == rate) {
-                std::unique_ptr<SoundFontSynth> synth = std::move(*it);
-                idle_.erase(it);
-                return synth;
-            }
+        ++out_;
+    }
+    void notMade() {
+        {
+            std::lock_guard lock(mutex_);
+            --out_;
         }
-        return nullptr;
+        returned_.notify_all();
     }
 
     void giveBack(SoundFontSynth* synth) {
         fluid_synth_system_reset(synth->synth);
-        std::lock_guard lock(mutex_);
-        idle_.emplace_back(synth);
+        fluid_synth_all_sounds_off(synth->synth, -1);
+        std::unique_ptr<SoundFontSynth> owned(synth), spare;
+        {
+            std::lock_guard lock(mutex_);
+            --out_;
+            const bool kept = std::any_of(idle_.begin(), idle_.end(), [&](const auto& idle) {
+                return idle->soundFont == synth->soundFont && idle->rate == synth->rate;
+            });
+            (kept ? spare : idle_.emplace_back()) = std::move(owned);
+        }
+        returned_.notify_all();
     }
 
   private:
     std::mutex mutex_;
+    std::condition_variable returned_;
     std::vector<std::unique_ptr<SoundFontSynth>> idle_;
+    int out_ = 0; // synthesizers held by devices, or being made for one
 };
 
 // Kept for the life of the process, like the SoundFonts loaded into it.
@@ -118,10 +160,17 @@ MCIERROR PendingSynth::start(int rate, PendingSynth& pending) {
     const std::string soundFont = findSoundFont();
     if (soundFont.empty())
         return MCIERR_NO_SOUNDFONT;
-    std::unique_ptr<SoundFontSynth> idle = pool().take(soundFont, rate);
+    std::unique_ptr<SoundFontSynth> idle = pool().take(soundFont, rate, std::chrono::milliseconds(0));
     const auto launch = idle ? std::launch::deferred : std::launch::async;
     pending.making_ = std::async(launch, [soundFont, rate, synth = std::move(idle)]() mutable {
-        MCIERROR error = synth ? 0 : createSynth(soundFont, rate, synth);
+        if (!synth)
+            synth = pool().take(soundFont, rate, givingBackPatience);
+        MCIERROR error = 0;
+        if (!synth) {
+            pool().making();
+            if ((error = createSynth(soundFont, rate, synth)) != 0)
+                pool().notMade();
+        }
         return std::pair<MCIERROR, SynthLease>(error, SynthLease(error == 0 ? synth.release() : nullptr));
     });
     return 0;

@@ -1,0 +1,96 @@
+// Open-play-stop-close cycles of each device leave nothing behind: no file descriptor,
+// no thread and no memory grows after the first few cycles. Each device's worker (and the CD
+// device's disc watch) ends on its own once the device has closed.
+#include <malloc.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "DiscImage.h"
+#include "MciFixture.h"
+#include "MidiBuilder.h"
+
+namespace {
+
+std::size_t openDescriptors() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// The resident memory in kB, from /proc.
+std::size_t residentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoul(line.substr(6));
+    return 0;
+}
+
+struct Resources {
+    std::size_t descriptors, threads, residentKb;
+};
+
+Resources resourcesNow() {
+    return {openDescriptors(), threadCount(), residentKb()};
+}
+
+class CyclesTest : public MciTest {
+  protected:
+    // One cycle: open, play without waiting, stop, close; then the next once the closed device's
+    // threads have ended, as the next open of a person's would come (a device's worker lets its
+    // source and output go a moment after the close).
+    void cycle(const std::string& element, const char* type, std::size_t threadsBefore) {
+        ASSERT_EQ(type ? openType(type) : open(element), 0u);
+        opened.clear();
+        ASSERT_EQ(play(0), 0u);
+        ASSERT_EQ(send(MCI_STOP), 0u);
+        ASSERT_EQ(close(id), 0u);
+        ASSERT_TRUE(waitUntil([&] { return threadCount() <= threadsBefore; }, 10))
+            << "a closed device's thread goes on";
+    }
+    // Waits until the threads of the closed devices have ended, then takes the figures, with the
+    // memory that the allocator keeps for reuse given back first: only what is still held counts.
+    Resources settled(std::size_t threadsBefore) {
+        waitUntil([&] { return threadCount() <= threadsBefore; }, 10);
+        malloc_trim(0);
+        return resourcesNow();
+    }
+};
+
+TEST_F(CyclesTest, ManyCyclesOfEachDeviceLeaveNothingBehind) {
+    const std::string wav = dir.file("tone.wav");
+    writePatternWav(wav, 4410);
+    const std::string midi = dir.file("tune.mid");
+    const midibuild::Bytes bytes = midibuild::densePiece(1, 2);
+    std::ofstream(midi, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string cue = dir.file("disc.cue");
+    discimage::writeDiscImage(cue, {{75}, {75}});
+    setenv("MCI_CDAUDIO_DEVICE", cue.c_str(), 1);
+
+    const struct {
+        const char* name;
+        std::string element;
+        const char* type;
+    } devices[] = {{"waveaudio", wav, nullptr}, {"sequencer", midi, nullptr}, {"CDAudio", "", "CDAudio"}};
+    constexpr int warmUp = 10, cycles = 150;
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.name);
+        const std::size_t threads = threadCount();
+        for (int i = 0; i < warmUp; ++i)
+            ASSERT_NO_FATAL_FAILURE(cycle(device.element, device.type, threads));
+        const Resources before = settled(threads);
+        for (int i = 0; i < cycles; ++i)
+            ASSERT_NO_FATAL_FAILURE(cycle(device.element, device.type, threads));
+        const Resources after = settled(threads);
+        EXPECT_EQ(after.threads, before.threads) << "threads left running";
+        EXPECT_EQ(after.descriptors, before.descriptors) << "file descriptors left open";
+        EXPECT_LT(after.residentKb, before.residentKb + 4096)
+            << "memory grew by " << after.residentKb - before.residentKb << " kB";
+    }
+    unsetenv("MCI_CDAUDIO_DEVICE");
+}
+
+} // namespace
