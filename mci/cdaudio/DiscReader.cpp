@@ -3,11 +3,14 @@
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "mci/Modules.h"
 #include "mci/cdaudio/DiscToc.h"
+#include "mci/cdaudio/ImageDrive.h"
 
 namespace mci {
 
@@ -34,23 +37,58 @@ driver_id_t driverFor(DiscFormat format) {
 
 } // namespace
 
+namespace {
+
+// libcdio's BIN/CUE reader opens the .bin of the sheet's own name, whatever its FILE line says.
+// For a sheet that names another file, it is given a private folder where a link of the sheet
+// and a link of that file carry matching names. The folder goes with the reader.
+std::string sheetForLibcdio(const Drive& drive, std::string& privateFolder) {
+    const std::string data = drive.dataFile();
+    if (drive.format() != DiscFormat::CueSheet || data.empty() || data == binPathFor(drive.path()))
+        return drive.path();
+    char pattern[] = "/tmp/mci-cue-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return drive.path();
+    privateFolder = pattern;
+    std::error_code ignored;
+    const std::filesystem::path folder = privateFolder;
+    std::filesystem::create_symlink(std::filesystem::absolute(drive.path(), ignored), folder / "disc.cue",
+                                    ignored);
+    std::filesystem::create_symlink(std::filesystem::absolute(data, ignored), folder / "disc.bin", ignored);
+    return (folder / "disc.cue").string();
+}
+
+void removeFolder(const std::string& folder) {
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::remove_all(folder, ignored);
+}
+
+} // namespace
+
 MCIERROR DiscReader::open(const Drive& drive, std::unique_ptr<DiscReader>& reader) {
     quietLibcdio();
-    CdIo_t* cdio = cdio_open(drive.path().c_str(), driverFor(drive.format()));
-    if (cdio == nullptr)
+    if (!drive.playableSheet())
         return MCIERR_CD_UNREADABLE;
-    std::optional<TableOfContents> toc = readDiscToc(cdio);
+    std::string privateFolder;
+    const std::string sheet = sheetForLibcdio(drive, privateFolder);
+    CdIo_t* cdio = cdio_open(sheet.c_str(), driverFor(drive.format()));
+    std::optional<TableOfContents> toc = cdio ? readDiscToc(cdio) : std::nullopt;
     if (!toc) {
-        cdio_destroy(cdio);
+        if (cdio != nullptr)
+            cdio_destroy(cdio);
+        removeFolder(privateFolder);
         return MCIERR_CD_UNREADABLE;
     }
     reader.reset(new DiscReader(cdio, std::move(*toc), drive.format() == DiscFormat::RealDrive));
+    reader->privateFolder_ = privateFolder;
     return 0;
 }
 
 DiscReader::~DiscReader() {
     checkedReader_.reset();
     cdio_destroy(cdio_);
+    removeFolder(privateFolder_);
 }
 
 // A real drive's sectors go through paranoia. An image holds its samples exactly, with no jitter or

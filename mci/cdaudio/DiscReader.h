@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "mci/cdaudio/CheckedReader.h"
 #include "mci/cdaudio/Drive.h"
@@ -36,6 +37,7 @@ class DiscReader {
     TableOfContents toc_;
     bool checked_;                                 // read through paranoia's checks (a real drive)
     std::unique_ptr<CheckedReader> checkedReader_; // once the first checked read loaded it
+    std::string privateFolder_;                    // links that let libcdio read a sheet naming another .bin
 };
 
 } // namespace mci

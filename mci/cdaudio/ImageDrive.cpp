@@ -16,15 +16,33 @@ std::string binPathFor(const std::string& cueSheet) {
     return path;
 }
 
-ImageDrive::ImageDrive(std::string sheet, DiscFormat format)
-    : Drive(std::move(sheet), format), dataPath_(format == DiscFormat::CueSheet ? binPathFor(path()) : "") {}
+ImageDrive::ImageDrive(std::string sheet, DiscFormat format) : Drive(std::move(sheet), format) {}
 
 DriveState ImageDrive::state() const {
     const ImageSignature now = signatureNow();
     if (virtualTrayOpen(path(), now))
         return {DiscPresence::TrayOpen, now};
-    const bool filesThere = now.sheet.exists && (dataPath_.empty() || now.data.exists);
+    const bool filesThere = now.sheet.exists && (format() != DiscFormat::CueSheet || now.data.exists);
     return {filesThere ? DiscPresence::DiscIn : DiscPresence::NoDisc, now};
+}
+
+std::string ImageDrive::dataFile() const {
+    return dataOf(signatureOf(path())).path;
+}
+
+bool ImageDrive::playableSheet() const {
+    return format() != DiscFormat::CueSheet || dataOf(signatureOf(path())).binary;
+}
+
+CueData ImageDrive::dataOf(const FileSignature& sheet) const {
+    if (format() != DiscFormat::CueSheet || !sheet.exists)
+        return {};
+    std::lock_guard lock(mutex_);
+    if (!(sheet == sheetRead_)) {
+        data_ = cueDataOf(path());
+        sheetRead_ = sheet;
+    }
+    return data_;
 }
 
 MCIERROR ImageDrive::eject() {
@@ -38,7 +56,9 @@ MCIERROR ImageDrive::closeTray() {
 }
 
 ImageSignature ImageDrive::signatureNow() const {
-    return {signatureOf(path()), dataPath_.empty() ? FileSignature{} : signatureOf(dataPath_)};
+    const FileSignature sheet = signatureOf(path());
+    const std::string data = dataOf(sheet).path;
+    return {sheet, data.empty() ? FileSignature{} : signatureOf(data)};
 }
 
 } // namespace mci

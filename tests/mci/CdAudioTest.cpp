@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <thread>
@@ -370,6 +371,36 @@ TEST_F(CdAudioTest, ASlowDiscIsReadOffTheRequestingThreadAndAPlayAskedMeanwhileS
         EXPECT_EQ(ask(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
         EXPECT_EQ(device.stop(), 0u);
         discimage::writeDiscImage(cue, {{75}, {75}, {110}});
+    }
+}
+
+// Cue sheets as people keep them: the FILE line names a .bin of another name (spaces and brackets
+// in it), or one whose case differs from the sheet's. The disc is in while that file is there,
+// and it plays.
+TEST_F(CdAudioTest, ACueSheetPlaysTheBinItsFileLineNames) {
+    const struct {
+        const char* named;  // in the FILE line
+        const char* onDisk; // the file's real name
+    } cases[] = {{"My Album (1999).bin", "My Album (1999).bin"}, {"TRACKS.BIN", "tracks.bin"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        const std::string sheet = dir.file("album.cue");
+        discimage::writeDiscImage(dir.file("staging.cue"), testDisc);
+        std::filesystem::rename(dir.file("staging.bin"), dir.file(c.onDisk));
+        std::filesystem::remove(dir.file("staging.cue"));
+        std::ofstream(sheet) << discimage::cueSheet(c.named, testDisc);
+        setenv("MCI_CDAUDIO_DEVICE", sheet.c_str(), 1);
+        ASSERT_EQ(openType("CDAudio"), 0u);
+        ASSERT_EQ(setTimeFormat(MCI_FORMAT_TMSF), 0u);
+        EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 1u);
+        EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+        ASSERT_EQ(play(MCI_WAIT | MCI_FROM | MCI_TO, tmsf(3, 0, 0, 0), tmsf(3, 0, 0, 10)), 0u);
+        EXPECT_EQ(played(), "3:0.." + std::to_string(10 * framesPerSector));
+        std::filesystem::remove(dir.file(c.onDisk));
+        expectNoDisc(MCI_MODE_NOT_READY);
+        ASSERT_EQ(close(id), 0u);
+        opened.clear();
+        std::filesystem::remove(sheet);
     }
 }
 
