@@ -38,18 +38,20 @@ void PulseOutput::finish() {
 }
 
 void PulseOutput::stop() {
-    Lock lock(connection_);
-    if (!playback_)
-        return;
-    played_ = playback_->close();
-    playback_.reset();
+    release(true);
 }
 
 void PulseOutput::abandon() {
+    release(false);
+}
+
+// Removes the run's stream: stopped exactly (corked, the server's count of what it played taken)
+// or let go with the count last known.
+void PulseOutput::release(bool exactly) {
     Lock lock(connection_);
     if (!playback_)
         return;
-    played_ = playback_->framesPlayed();
+    played_ = exactly ? playback_->close() : playback_->framesPlayed();
     playback_.reset();
 }
 

@@ -36,6 +36,7 @@ class PulseOutput : public OutputBackend {
 
   private:
     bool openPlayback(RingBuffer& ring, const std::function<void()>& wake);
+    void release(bool exactly);
 
     AudioFormat format_;
     PulseConnection& connection_ = PulseConnection::shared();
