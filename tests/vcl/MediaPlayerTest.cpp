@@ -93,7 +93,7 @@ TEST_F(MediaPlayerTest, AFailedOpenRaisesTheMciTextAndLeavesNoDeviceOpen) {
         {dtAutoSelect, "missing.wav", MCIERR_FILE_NOT_FOUND},
         {dtAutoSelect, "short.xyz", MCIERR_EXTENSION_NOT_FOUND},
         {dtCDAudio, "", MCIERR_CD_NOT_A_DRIVE},
-        {dtVCR, "short.wav", MCIERR_INVALID_DEVICE_NAME},
+        {dtVCR, "short.wav", MCIERR_DEVICE_NOT_INSTALLED},
     };
     // The CD device opens the drive the platform setting names, never a file: here a WAV file.
     setenv("MCI_CDAUDIO_DEVICE", shortFile.c_str(), 1);
