@@ -1,7 +1,12 @@
 #include "mci/cdaudio/OpenCdAudio.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
 #include "mci/cdaudio/CdAudioDevice.h"
 #include "mci/cdaudio/DriveChoice.h"
+#include "mci/cdaudio/ImageDrive.h"
 
 namespace mci {
 
@@ -11,6 +16,21 @@ namespace {
 // takes a few seconds.
 constexpr std::chrono::seconds discReadLimit{10};
 
+// A disc image reads in milliseconds. MCI_CDAUDIO_SPINUP_MS gives a virtual drive the spin-up of a
+// real one, each disc taking that long (at most 30 s) to read, to try the players against slow
+// drives.
+DiscWatch::Loader loaderFor(const Drive& drive) {
+    const char* setting = std::getenv("MCI_CDAUDIO_SPINUP_MS");
+    const long ms = setting != nullptr ? std::strtol(setting, nullptr, 10) : 0;
+    if (dynamic_cast<const ImageDrive*>(&drive) == nullptr || ms <= 0)
+        return &DiscReader::open;
+    const std::chrono::milliseconds spinUp{std::min(ms, 30000L)};
+    return [spinUp](const Drive& image, std::unique_ptr<DiscReader>& reader) {
+        std::this_thread::sleep_for(spinUp);
+        return DiscReader::open(image, reader);
+    };
+}
+
 } // namespace
 
 // The device opens on a drive without a disc; only a missing drive fails it. The open waits (with
@@ -19,7 +39,8 @@ MCIERROR openCdAudio(const char* element, std::unique_ptr<Device>& device) {
     std::unique_ptr<Drive> drive;
     if (MCIERROR error = chooseDrive(element, drive))
         return error;
-    auto cd = std::make_unique<CdAudioDevice>(std::move(drive));
+    DiscWatch::Loader loader = loaderFor(*drive);
+    auto cd = std::make_unique<CdAudioDevice>(std::move(drive), std::move(loader));
     cd->settle(discReadLimit);
     device = std::move(cd);
     return 0;

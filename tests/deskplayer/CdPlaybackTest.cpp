@@ -105,6 +105,40 @@ TEST_F(CdDiscTest, EjectResetsEveryReadoutWithinOneTickAndANewDiscShowsItsTrack)
     EXPECT_EQ(Shown(), (Readouts{"Trk 1", "Trk Length: 0:05", "0:00", "Trks 3", "CD Length: 0:10", 5}));
 }
 
+// A disc put in while the CD mode runs is read on the device's own thread, here by a drive that
+// takes a second for it (as a real one spinning up): meanwhile the device is not ready and the ticks
+// neither wait for the read nor bring up a box; once the disc is read a tick shows its track.
+TEST_F(CdDiscTest, ADiscPutInWhileTheCdModeRunsIsShownOnceReadWithNoTickWaitingForIt) {
+    setenv("MCI_CDAUDIO_SPINUP_MS", "1000", 1);
+    ASSERT_TRUE(ClickCd().empty()) << "the open waits for the disc already in the drive";
+    unsetenv("MCI_CDAUDIO_SPINUP_MS");
+    ASSERT_EQ(form->Trks->Caption(), "Trks 3");
+    form->NextButton->Click();
+    Tick();
+    ASSERT_EQ(form->Trk->Caption(), "Trk 2");
+
+    discimage::writeDiscImage(cue, {{4 * 75}, {2 * 75}});
+    std::filesystem::last_write_time(cue, std::filesystem::last_write_time(cue) + std::chrono::seconds(2));
+    MessageBoxCatcher boxes;
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::duration<double> longestTick{0};
+    bool shown = false, notReadySeen = false;
+    while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        const auto before = std::chrono::steady_clock::now();
+        Tick();
+        longestTick = std::max<std::chrono::duration<double>>(longestTick, std::chrono::steady_clock::now() - before);
+        shown = form->Trk->Caption() == "Trk 1" && form->TrkLength->Caption() == "Trk Length: 0:04";
+        notReadySeen = notReadySeen || form->MediaPlayer1->Mode() == mpNotReady;
+        RunEventLoopUntil([] { return false; }, 0.05);
+    }
+    EXPECT_TRUE(notReadySeen) << "the drive reads as not ready while the disc is read";
+    EXPECT_TRUE(shown) << "the new disc's first track is shown once it is read";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << "the read took its second";
+    EXPECT_LT(longestTick.count(), 0.5) << "no tick waits for the read";
+    EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen().front().text;
+    EXPECT_TRUE(form->Timer1->Enabled());
+}
+
 TEST_F(CdModeTest, AnEmptyDriveShowsTheNoDiscBoxAndEnablesNothing) {
     for (const char* cue : {"open-tray", "not-yet"}) {
         SCOPED_TRACE(cue);
