@@ -6,8 +6,8 @@
 //                              first frames); stop. Prints each time and the median in ms.
 //   mci_play first-sample FILE N
 //                              N times: seek to the start, then time a non-waiting MCI_PLAY until
-//                              its first sound reaches the 44.1 kHz null sink "t" of the server
-//                              (recorded from t.monitor); stop. Prints each time, the median and
+//                              its first sound comes back from the 44.1 kHz null sink "t" of the
+//                              server (the arrival of t.monitor's 5 ms piece that holds it); stop. Prints each time, the median and
 //                              the worst in ms.
 //   mci_play requests FILE N PID
 //                              Plays FILE, freezes the sound server PID (SIGSTOP; 0: the server is
@@ -78,7 +78,9 @@ void LetPass(const MonitorRecorder& recorder) {
         usleep(1000);
 }
 
-// One play from the start: the time from the request to the first sound at the sink, in ms.
+// One play from the start: the time from the request until the first sound came back from the sink's
+// monitor, in ms. The arrival is read off the clock when the recorder's 5 ms piece came in, with no
+// model of the sink's timing: an upper bound that includes the piece and its delivery.
 std::optional<double> TimeFirstSample(MCIDEVICEID id, const MonitorRecorder& recorder) {
     if (!Seek(id))
         return std::nullopt;
@@ -94,7 +96,7 @@ std::optional<double> TimeFirstSample(MCIDEVICEID id, const MonitorRecorder& rec
     LetPass(recorder);
     if (!first)
         std::fprintf(stderr, "mci_play: no sound reached the sink within 2 s\n");
-    return first ? std::optional((recorder.reachedAt(*first) - requested) * 1000) : std::nullopt;
+    return first ? std::optional((recorder.arrivedAt(*first) - requested) * 1000) : std::nullopt;
 }
 
 int FirstSample(MCIDEVICEID id, int runs) {

@@ -96,14 +96,14 @@ if want wav; then
     read -r _ sdl_cpu _ <<<"$(SDL_AUDIODRIVER=pulseaudio "$bin/cputime" "$bin/mci_play" play "$WORK/tone20.wav")"
 
     echo "Playback of a 20 s 44.1 kHz stereo WAV into the null sink, median of $play_runs runs (CPU = user + system)"
-    printf '  CPU              mci %.3f s   paplay %.3f s   ratio %.2f   target <= 1.30   %s\n' \
+    printf '  CPU              mci %.3f s   paplay %.3f s   ratio %.2f   target <= 1.00   %s\n' \
         "$c_mci" "$c_paplay" "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a / b }')" \
-        "$(verdict "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a <= 1.3 * b }')")"
+        "$(verdict "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a <= b }')")"
     echo "  runs: mci cpu ${cpu_mci}s, wall ${wall_mci}s; paplay cpu ${cpu_paplay}s, wall ${wall_paplay}s"
     printf '  play to first frame taken by the output: median %.1f ms   target <= 30 ms   %s\n' "$lat" \
         "$(verdict "$(awk -v a="$lat" 'BEGIN { print a <= 30 }')")"
     echo "  runs (ms): $(head -1 <<<"$latencies")"
-    printf '  play to first sample at the sink, 20 plays: median %.1f ms, worst %.1f ms   target: worst <= 30 ms   %s\n' \
+    printf '  play to first sample back from the sink monitor, 20 plays: median %.1f ms, worst %.1f ms   target: worst <= 30 ms   %s\n' \
         "$first_median" "$first_worst" "$(verdict "$(awk -v a="$first_worst" 'BEGIN { print a <= 30 }')")"
     echo "  for reference, SDL's PulseAudio output: CPU ${sdl_cpu} s"
 fi

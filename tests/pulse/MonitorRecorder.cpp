@@ -34,8 +34,9 @@ void MonitorRecorder::record() {
         const double arrived = seconds();
         std::lock_guard lock(mutex_);
         bytes_.insert(bytes_.end(), piece.begin(), piece.end());
-        const double frames = static_cast<double>(bytes_.size() / frameBytes);
-        origin_ = std::min(origin_, arrived - frames / rate_);
+        const std::uint64_t frames = bytes_.size() / frameBytes;
+        arrivals_.emplace_back(frames, arrived);
+        origin_ = std::min(origin_, arrived - static_cast<double>(frames) / rate_);
     }
 }
 
@@ -52,6 +53,13 @@ double MonitorRecorder::reachedAt(std::uint64_t frames) const {
 double MonitorRecorder::framesReachedBy(double time) const {
     std::lock_guard lock(mutex_);
     return (time - origin_) * rate_;
+}
+
+double MonitorRecorder::arrivedAt(std::uint64_t frame) const {
+    std::lock_guard lock(mutex_);
+    const auto piece = std::upper_bound(arrivals_.begin(), arrivals_.end(), frame,
+                                        [](std::uint64_t f, const auto& arrival) { return f < arrival.first; });
+    return piece == arrivals_.end() ? seconds() : piece->second;
 }
 
 std::uint64_t MonitorRecorder::framesRecorded() const {

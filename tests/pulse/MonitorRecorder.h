@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class MonitorRecorder {
@@ -35,6 +36,10 @@ class MonitorRecorder {
     double reachedAt(std::uint64_t frames) const;
     // How many recorded frames had reached the sink at `time` (seconds of seconds()).
     double framesReachedBy(double time) const;
+    // When the piece holding recorded frame `frame` arrived here (seconds of seconds()): read off the
+    // clock as it came, with no model of the sink's timing, so never earlier than the frame was
+    // made; later by at most the piece's 5 ms and the delivery.
+    double arrivedAt(std::uint64_t frame) const;
 
     // The test's clock: seconds of the monotonic clock, which the sound server uses too.
     static double seconds();
@@ -49,6 +54,7 @@ class MonitorRecorder {
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::vector<std::byte> bytes_;
+    std::vector<std::pair<std::uint64_t, double>> arrivals_; // each piece's end frame and arrival
     double origin_ = std::numeric_limits<double>::infinity(); // when frame 0 reached the sink
     std::thread thread_;
 };
