@@ -5,7 +5,8 @@
 #
 #   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=3 (20 s plays),
 #                                     BENCH_MIDI_RUNS=5 (MIDI renders), BENCH_LATENCY_RUNS=15
-#   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi, cd, mini, control
+#   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi, cd, mini, desk,
+#                                     control
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=${BENCH_RUNS:-9}
@@ -15,7 +16,7 @@ latency_runs=${BENCH_LATENCY_RUNS:-15}
 control_runs=${BENCH_CONTROL_RUNS:-20}
 only=${BENCH_ONLY:-}
 for part in ${only//,/ }; do
-    case $part in startup | wav | midi | cd | mini | control) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, mini, control)" >&2 && exit 2 ;; esac
+    case $part in startup | wav | midi | cd | mini | desk | control) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, mini, desk, control)" >&2 && exit 2 ;; esac
 done
 
 bash scripts/build.sh bench >/dev/null
@@ -28,8 +29,8 @@ verdict() { awk -v ok="$1" 'BEGIN { print ok ? "ok" : "OVER TARGET" }'; }
 # want PART: the part is to run (BENCH_ONLY is empty or names it).
 want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
 
-want startup || want mini && start_xvfb
-want wav || want midi || want cd || want mini || want control && start_pulse && pulse_pid=${STARTED[-1]}
+want startup || want mini || want desk && start_xvfb
+want wav || want midi || want cd || want mini || want desk || want control && start_pulse && pulse_pid=${STARTED[-1]}
 # The media layer plays through libpulse by itself when a sound server answers (SDL_AUDIODRIVER
 # unset), as on a desktop; SDL's PulseAudio output is measured beside it for reference.
 unset SDL_AUDIODRIVER
@@ -204,6 +205,25 @@ if want mini; then
     echo "Mini player start-up against a bare $floor_geometry window, median of $runs runs (exec to window mapped;"
     echo "  peak RSS by /usr/bin/time -f %M; a one-track disc image in the drive)"
     MCI_CDAUDIO_DEVICE="$WORK/mini.cue" startup_against_floor PipquillProject 1.0 1024 "$mini" "$floor_geometry"
+fi
+
+# --- the desk player's message loop: its longest stall over what a user does ----------------------
+if want desk; then
+    "$bin/bench_pcmtool" write "$WORK/desk.wav" 5 >/dev/null
+    "$bin/bench_midtool" write "$WORK/desk.mid" 5 16
+    "$bin/bench_disctool" write "$WORK/desk.cue" 3 3 3 >/dev/null
+    echo "The desk player's message loop: longest stall of a 5 ms probe timer over open, play, pause, stop,"
+    echo "  next, eject of a WAV file, a MIDI file (the first: SoundFont not loaded) and a disc image, then Exit"
+    for state in running frozen; do
+        [ "$state" = frozen ] && kill -STOP "$pulse_pid"
+        out=$("$bin/desk_stall" "$WORK/desk.wav" "$WORK/desk.mid" "$WORK/desk.cue") || status=$?
+        [ "$state" = frozen ] && kill -CONT "$pulse_pid"
+        [ "${status:-0}" = 0 ] || fail "desk_stall ($state server) failed: $out"
+        read -r _ worst step <<<"$(grep '^worst_ms ' <<<"$out")"
+        printf '  server %-7s  worst stall %6.2f ms (%s)   target <= 20 ms   %s\n' "$state" "$worst" "$step" \
+            "$(verdict "$(awk -v w="$worst" 'BEGIN { print w <= 20 }')")"
+        grep -v '^worst_ms ' <<<"$out" | sed -E 's/ +worst_ms / /' | paste -sd ',' | sed 's/,/, /g' | fold -s -w 96 | sed 's/^/      /'
+    done
 fi
 
 # --- the control path: requests while the sound server is frozen, then gone ----------------------------
