@@ -15,6 +15,13 @@
 //                              (status, play, pause and stop with MCI_WAIT, close with MCI_WAIT and
 //                              open again); lets the server go on (SIGCONT). Prints each kind's
 //                              median and worst in ms, and the worst of all.
+//   mci_play restart FILE N    N times, each on a private server of its own (started in a temporary
+//                              folder): plays FILE, and once a second has played stops the server
+//                              and starts another (a restart); times the restart (from the stop
+//                              until the new server answers) and the gap heard (from the stop until
+//                              the first sound comes back from the new server's monitor), and checks
+//                              that the run plays on to its end. Prints each round's figures, then
+//                              the median and the worst of the gap less the restart, in ms.
 //   mci_play cd TRACK          MCI_OPEN the CD audio device (the drive named by MCI_CDAUDIO_DEVICE),
 //                              set the time format to TMSF, MCI_PLAY that track from its start to its
 //                              end (MCI_FROM, MCI_TO) with MCI_WAIT, MCI_CLOSE.
@@ -28,12 +35,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "MonitorRecorder.h"
+#include "PrivateServer.h"
 #include "mci/mci.h"
 
 namespace {
@@ -222,11 +232,91 @@ int Requests(const char* file, int runs, pid_t server) {
     return id != 0 ? 0 : 1;
 }
 
+// Polls the device's status item until done(value) or `seconds` have passed.
+bool StatusUntil(MCIDEVICEID id, std::uint32_t item, const std::function<bool(std::uintptr_t)>& done,
+                 double seconds) {
+    const double start = NowMs();
+    for (;;) {
+        MCI_STATUS_PARMS status{};
+        status.dwItem = item;
+        if (Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, status) == 0 && done(status.dwReturn))
+            return true;
+        if (NowMs() - start > seconds * 1000)
+            return false;
+        usleep(1000);
+    }
+}
+
+// One restart of the server in the middle of a play: the gap heard less the restart's own time, in
+// ms, or nothing when the run did not play on to its end.
+std::optional<double> TimeRestart(const char* file, const std::string& folder) {
+    auto server = std::make_unique<PrivateServer>(folder + "/old");
+    auto recorder = std::make_unique<MonitorRecorder>(sinkRate);
+    const MCIDEVICEID id = server->answering() && recorder->started() ? OpenFile(file) : 0;
+    MCI_PLAY_PARMS play{};
+    if (id == 0 || !Check(Send(id, MCI_PLAY, 0, play), "play"))
+        return std::nullopt;
+    std::optional<double> extra;
+    if (StatusUntil(id, MCI_STATUS_POSITION, [](std::uintptr_t ms) { return ms >= 1000; }, 5)) {
+        const double stopped = MonitorRecorder::seconds();
+        recorder.reset();
+        server.reset();
+        server = std::make_unique<PrivateServer>(folder + "/new");
+        const double restarted = MonitorRecorder::seconds();
+        recorder = std::make_unique<MonitorRecorder>(sinkRate);
+        std::optional<std::uint64_t> first;
+        while (recorder->started() && !(first = recorder->firstSoundFrom(0)) &&
+               MonitorRecorder::seconds() - restarted < 5)
+            usleep(1000);
+        MCI_STATUS_PARMS length{};
+        length.dwItem = MCI_STATUS_LENGTH;
+        Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, length);
+        const bool reachedEnd =
+            StatusUntil(id, MCI_STATUS_MODE, [](std::uintptr_t mode) { return mode != MCI_MODE_PLAY; }, 30) &&
+            StatusUntil(id, MCI_STATUS_POSITION, [&](std::uintptr_t ms) { return ms == length.dwReturn; }, 0);
+        if (first && reachedEnd) {
+            const double gap = (recorder->arrivedAt(*first) - stopped) * 1000;
+            const double restart = (restarted - stopped) * 1000;
+            std::printf("restart %.1f gap %.1f extra %.1f\n", restart, gap, gap - restart);
+            extra = gap - restart;
+        } else {
+            std::fprintf(stderr, "mci_play: %s\n", first ? "the run did not play on to its end"
+                                                       : "the new server heard nothing within 5 s");
+        }
+    }
+    MCI_GENERIC_PARMS close{};
+    Send(id, MCI_CLOSE, MCI_WAIT, close);
+    return extra;
+}
+
+int Restarts(const char* file, int runs) {
+    char pattern[] = "/tmp/mci_play.XXXXXX";
+    if (mkdtemp(pattern) == nullptr || !PrivateServer::installed())
+        return 1;
+    std::vector<double> extras;
+    for (int i = 0; i < runs; ++i) {
+        const std::optional<double> extra = TimeRestart(file, pattern);
+        std::filesystem::remove_all(std::string(pattern) + "/old");
+        std::filesystem::remove_all(std::string(pattern) + "/new");
+        if (!extra)
+            break;
+        extras.push_back(*extra);
+    }
+    std::filesystem::remove_all(pattern);
+    if (extras.size() != static_cast<std::size_t>(runs))
+        return 1;
+    std::sort(extras.begin(), extras.end());
+    std::printf("extra median_ms %.1f worst_ms %.1f\n", extras[extras.size() / 2], extras.back());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && !std::strcmp(argv[1], "requests"))
         return Requests(argv[2], std::atoi(argv[3]), static_cast<pid_t>(std::atoi(argv[4])));
+    if (argc == 4 && !std::strcmp(argv[1], "restart"))
+        return Restarts(argv[2], std::atoi(argv[3]));
     if (argc == 3 && !std::strcmp(argv[1], "cd") && std::atoi(argv[2]) > 0)
         return PlayTrack(static_cast<std::uint32_t>(std::atoi(argv[2])));
     const bool play = argc == 3 && !std::strcmp(argv[1], "play");
@@ -235,7 +325,7 @@ int main(int argc, char** argv) {
     if (!play && !latency && !firstSample) {
         std::fprintf(stderr,
                      "usage: mci_play play FILE | mci_play latency FILE N | mci_play first-sample FILE N\n"
-                     "       mci_play requests FILE N PID | mci_play cd TRACK\n");
+                     "       mci_play requests FILE N PID | mci_play restart FILE N | mci_play cd TRACK\n");
         return 2;
     }
     MCI_OPEN_PARMSA open{};

@@ -14,6 +14,7 @@ play_runs=${BENCH_PLAY_RUNS:-3}
 midi_runs=${BENCH_MIDI_RUNS:-5}
 latency_runs=${BENCH_LATENCY_RUNS:-15}
 control_runs=${BENCH_CONTROL_RUNS:-20}
+restart_runs=${BENCH_RESTART_RUNS:-5}
 only=${BENCH_ONLY:-}
 for part in ${only//,/ }; do
     case $part in startup | wav | midi | cd | mini | desk | control) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, mini, desk, control)" >&2 && exit 2 ;; esac
@@ -229,6 +230,13 @@ fi
 # --- the control path: requests while the sound server is frozen, then gone ----------------------------
 if want control; then
     "$bin/bench_pcmtool" write "$WORK/tone5.wav" 5 >/dev/null
+    out=$("$bin/mci_play" restart "$WORK/tone5.wav" "$restart_runs") || fail "mci_play restart: $out"
+    read -r _ _ med _ worst <<<"$(grep '^extra ' <<<"$out")"
+    echo "A server restarted a second into a 5 s play, $restart_runs times: the run plays on to its end, and the gap"
+    echo "  heard (the old server stopped to the first sound back from the new one) less the restart's own time"
+    printf '  median %5.1f ms   worst %5.1f ms   target worst <= 100 ms   %s\n' "$med" "$worst" \
+        "$(verdict "$(awk -v w="$worst" 'BEGIN { print w <= 100 }')")"
+    grep -v '^extra ' <<<"$out" | paste -sd ',' | sed 's/,/; /g; s/^/      /'
     echo "Requests while the sound server is frozen (SIGSTOP) and once it is gone, $control_runs rounds of"
     echo "  status, play, pause, play, stop, close, open, play (pause, stop and close with MCI_WAIT)"
     for state in frozen gone; do
