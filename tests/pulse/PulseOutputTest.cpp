@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "DiscImage.h"
 #include "MciFixture.h"
 #include "MonitorRecorder.h"
 #include "PrivateServer.h"
@@ -253,6 +254,37 @@ TEST_F(PulseOutputTest, AServerGoneForGoodEndsTheRunAsAStopWithThePositionKept) 
     ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) == MCI_MODE_STOP; }, 10));
     EXPECT_GE(position(), 200u);
     EXPECT_LT(position(), 2000u);
+}
+
+// A disc heard through the server as the players drive it: Pause then Play (a plain play, as the
+// mini player sends) goes on at the frame where the sound stopped, and Next while playing (a play
+// from the next track's start) is heard from that track's first frame: nothing lost, nothing twice.
+TEST_F(PulseOutputTest, ADiscPausedAndPlayedThenSentToItsNextTrackIsHeardWhole) {
+    const std::string cue = dir.file("disc.cue");
+    discimage::writeDiscImage(cue, {{3 * 75}, {1 * 75}});
+    setenv("MCI_CDAUDIO_DEVICE", cue.c_str(), 1);
+    ASSERT_EQ(openType("CDAudio"), 0u);
+    unsetenv("MCI_CDAUDIO_DEVICE");
+    MCI_SET_PARMS tmsf{};
+    tmsf.dwTimeFormat = MCI_FORMAT_TMSF;
+    ASSERT_EQ(mciSendCommandA(id, MCI_SET, MCI_WAIT | MCI_SET_TIME_FORMAT, reinterpret_cast<std::uintptr_t>(&tmsf)),
+              0u);
+    const auto secondsIn = [&] { return MCI_TMSF_SECOND(position()); };
+
+    ASSERT_EQ(play(0), 0u);
+    ASSERT_TRUE(waitUntil([&] { return position() >= MCI_MAKE_TMSF(1, 0, 0, 30); }, 5));
+    ASSERT_EQ(send(MCI_PAUSE), 0u);
+    recordOn();
+    ASSERT_EQ(play(0), 0u);
+    ASSERT_TRUE(waitUntil([&] { return secondsIn() >= 1; }, 5));
+    ASSERT_EQ(play(MCI_FROM, MCI_MAKE_TMSF(2, 0, 0, 0)), 0u);
+    ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) != MCI_MODE_PLAY; }, 10));
+    recordOn();
+
+    const std::string heard = discpattern::describeFrames(recorder->recording());
+    EXPECT_TRUE(heard.starts_with("1:0..")) << heard;
+    const std::string track2 = ", 2:0.." + std::to_string(75 * discimage::sectorFrames);
+    EXPECT_TRUE(heard.ends_with(track2) && heard.find(", ") == heard.rfind(", ")) << "heard: " << heard;
 }
 
 } // namespace
