@@ -41,6 +41,24 @@ DiscPresence presenceFor(int driveStatus) {
     }
 }
 
+// How often the drive is asked whether its tray is open and a disc is in.
+constexpr std::chrono::milliseconds pollPeriod{250};
+
+DriveState stateOf(const std::string& device) {
+    const DriveHandle drive(device);
+    if (!drive.opened())
+        return {DiscPresence::NoDisc, {}};
+    const int status = ioctl(drive.fd(), CDROM_DRIVE_STATUS, CDSL_CURRENT);
+    return {status < 0 ? DiscPresence::DiscIn : presenceFor(status), {}};
+}
+
+MCIERROR moveTray(const std::string& device, unsigned long request) {
+    const DriveHandle drive(device);
+    if (!drive.opened())
+        return MCIERR_CD_NO_ACCESS;
+    return ioctl(drive.fd(), request, 0) == 0 ? 0 : MCIERR_HARDWARE;
+}
+
 } // namespace
 
 // Only CD drives answer the question of what they can do.
@@ -51,27 +69,26 @@ MCIERROR RealDrive::check() const {
     return ioctl(drive.fd(), CDROM_GET_CAPABILITY, 0) < 0 ? MCIERR_CD_NOT_A_DRIVE : 0;
 }
 
+RealDrive::RealDrive(std::string path)
+    : Drive(std::move(path), DiscFormat::RealDrive),
+      poller_(DrivePoller::start([device = this->path()] { return stateOf(device); }, pollPeriod)) {}
+
+RealDrive::~RealDrive() {
+    poller_->stop();
+}
+
 DriveState RealDrive::state() const {
-    const DriveHandle drive(path());
-    if (!drive.opened())
-        return {DiscPresence::NoDisc, {}};
-    const int status = ioctl(drive.fd(), CDROM_DRIVE_STATUS, CDSL_CURRENT);
-    return {status < 0 ? DiscPresence::DiscIn : presenceFor(status), {}};
+    return poller_->last();
 }
 
 MCIERROR RealDrive::eject() {
-    return moveTray(CDROMEJECT);
+    poller_->moveTray([device = path()] { return moveTray(device, CDROMEJECT); }, DiscPresence::TrayOpen);
+    return 0;
 }
 
 MCIERROR RealDrive::closeTray() {
-    return moveTray(CDROMCLOSETRAY);
-}
-
-MCIERROR RealDrive::moveTray(unsigned long request) const {
-    const DriveHandle drive(path());
-    if (!drive.opened())
-        return MCIERR_CD_NO_ACCESS;
-    return ioctl(drive.fd(), request, 0) == 0 ? 0 : MCIERR_HARDWARE;
+    poller_->moveTray([device = path()] { return moveTray(device, CDROMCLOSETRAY); }, DiscPresence::NoDisc);
+    return 0;
 }
 
 } // namespace mci
