@@ -43,7 +43,8 @@ struct LoopProbe {
     static void Run(void* data) {
         auto* probe = static_cast<LoopProbe*>(data);
         const Clock::time_point now = Clock::now();
-        const double lateMs = std::chrono::duration<double, std::milli>(now - probe->last).count() - period * 1e3;
+        const double lateMs =
+            std::chrono::duration<double, std::milli>(now - probe->last).count() - period * 1e3;
         if (probe->worstOfStep != nullptr)
             *probe->worstOfStep = std::max(*probe->worstOfStep, lateMs);
         probe->last = now;
@@ -58,8 +59,7 @@ struct Step {
 };
 
 // Presses a button as a user would: only when it is enabled.
-template <class TButton>
-std::function<void()> Press(TButton* TForm1::*button) {
+template <class TButton> std::function<void()> Press(TButton* TForm1::*button) {
     return [button] {
         TControl* control = Form1->*button;
         if (control->Enabled())
@@ -78,8 +78,8 @@ std::vector<Step> FileSteps(const std::string& kind, const std::string& path) {
 }
 
 std::vector<Step> DiscSteps() {
-    return {{"cd button", Press(&TForm1::CDButton)},  {"cd play", Press(&TForm1::PlayButton)},
-            {"cd next", Press(&TForm1::NextButton)},  {"cd pause", Press(&TForm1::PauseButton)},
+    return {{"cd button", Press(&TForm1::CDButton)},       {"cd play", Press(&TForm1::PlayButton)},
+            {"cd next", Press(&TForm1::NextButton)},       {"cd pause", Press(&TForm1::PauseButton)},
             {"cd play again", Press(&TForm1::PlayButton)}, {"cd stop", Press(&TForm1::EndButton)},
             {"cd eject", Press(&TForm1::EjectButton)}};
 }

@@ -7,8 +7,8 @@
 //   mci_play first-sample FILE N
 //                              N times: seek to the start, then time a non-waiting MCI_PLAY until
 //                              its first sound comes back from the 44.1 kHz null sink "t" of the
-//                              server (the arrival of t.monitor's 5 ms piece that holds it); stop. Prints each time, the median and
-//                              the worst in ms.
+//                              server (the arrival of t.monitor's 5 ms piece that holds it); stop. Prints
+//                              each time, the median and the worst in ms.
 //   mci_play requests FILE N PID
 //                              Plays FILE, freezes the sound server PID (SIGSTOP; 0: the server is
 //                              gone already), then N times times each request a player sends
@@ -34,8 +34,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -257,7 +257,8 @@ std::optional<double> TimeRestart(const char* file, const std::string& folder) {
     if (id == 0 || !Check(Send(id, MCI_PLAY, 0, play), "play"))
         return std::nullopt;
     std::optional<double> extra;
-    if (StatusUntil(id, MCI_STATUS_POSITION, [](std::uintptr_t ms) { return ms >= 1000; }, 5)) {
+    if (StatusUntil(
+            id, MCI_STATUS_POSITION, [](std::uintptr_t ms) { return ms >= 1000; }, 5)) {
         const double stopped = MonitorRecorder::seconds();
         recorder.reset();
         server.reset();
@@ -272,16 +273,19 @@ std::optional<double> TimeRestart(const char* file, const std::string& folder) {
         length.dwItem = MCI_STATUS_LENGTH;
         Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, length);
         const bool reachedEnd =
-            StatusUntil(id, MCI_STATUS_MODE, [](std::uintptr_t mode) { return mode != MCI_MODE_PLAY; }, 30) &&
-            StatusUntil(id, MCI_STATUS_POSITION, [&](std::uintptr_t ms) { return ms == length.dwReturn; }, 0);
+            StatusUntil(
+                id, MCI_STATUS_MODE, [](std::uintptr_t mode) { return mode != MCI_MODE_PLAY; }, 30) &&
+            StatusUntil(
+                id, MCI_STATUS_POSITION, [&](std::uintptr_t ms) { return ms == length.dwReturn; }, 0);
         if (first && reachedEnd) {
             const double gap = (recorder->arrivedAt(*first) - stopped) * 1000;
             const double restart = (restarted - stopped) * 1000;
             std::printf("restart %.1f gap %.1f extra %.1f\n", restart, gap, gap - restart);
             extra = gap - restart;
         } else {
-            std::fprintf(stderr, "mci_play: %s\n", first ? "the run did not play on to its end"
-                                                       : "the new server heard nothing within 5 s");
+            std::fprintf(stderr, "mci_play: %s\n",
+                         first ? "the run did not play on to its end"
+                               : "the new server heard nothing within 5 s");
         }
     }
     MCI_GENERIC_PARMS close{};

@@ -126,14 +126,16 @@ TEST_F(CdDiscTest, ADiscPutInWhileTheCdModeRunsIsShownOnceReadWithNoTickWaitingF
     while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
         const auto before = std::chrono::steady_clock::now();
         Tick();
-        longestTick = std::max<std::chrono::duration<double>>(longestTick, std::chrono::steady_clock::now() - before);
+        longestTick =
+            std::max<std::chrono::duration<double>>(longestTick, std::chrono::steady_clock::now() - before);
         shown = form->Trk->Caption() == "Trk 1" && form->TrkLength->Caption() == "Trk Length: 0:04";
         notReadySeen = notReadySeen || form->MediaPlayer1->Mode() == mpNotReady;
         RunEventLoopUntil([] { return false; }, 0.05);
     }
     EXPECT_TRUE(notReadySeen) << "the drive reads as not ready while the disc is read";
     EXPECT_TRUE(shown) << "the new disc's first track is shown once it is read";
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << "the read took its second";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900))
+        << "the read took its second";
     EXPECT_LT(longestTick.count(), 0.5) << "no tick waits for the read";
     EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen().front().text;
     EXPECT_TRUE(form->Timer1->Enabled());

@@ -57,8 +57,9 @@ double MonitorRecorder::framesReachedBy(double time) const {
 
 double MonitorRecorder::arrivedAt(std::uint64_t frame) const {
     std::lock_guard lock(mutex_);
-    const auto piece = std::upper_bound(arrivals_.begin(), arrivals_.end(), frame,
-                                        [](std::uint64_t f, const auto& arrival) { return f < arrival.first; });
+    const auto piece =
+        std::upper_bound(arrivals_.begin(), arrivals_.end(), frame,
+                         [](std::uint64_t f, const auto& arrival) { return f < arrival.first; });
     return piece == arrivals_.end() ? seconds() : piece->second;
 }
 

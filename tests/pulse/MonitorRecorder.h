@@ -54,7 +54,7 @@ class MonitorRecorder {
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::vector<std::byte> bytes_;
-    std::vector<std::pair<std::uint64_t, double>> arrivals_; // each piece's end frame and arrival
+    std::vector<std::pair<std::uint64_t, double>> arrivals_;  // each piece's end frame and arrival
     double origin_ = std::numeric_limits<double>::infinity(); // when frame 0 reached the sink
     std::thread thread_;
 };

@@ -267,8 +267,9 @@ TEST_F(PulseOutputTest, ADiscPausedAndPlayedThenSentToItsNextTrackIsHeardWhole) 
     unsetenv("MCI_CDAUDIO_DEVICE");
     MCI_SET_PARMS tmsf{};
     tmsf.dwTimeFormat = MCI_FORMAT_TMSF;
-    ASSERT_EQ(mciSendCommandA(id, MCI_SET, MCI_WAIT | MCI_SET_TIME_FORMAT, reinterpret_cast<std::uintptr_t>(&tmsf)),
-              0u);
+    ASSERT_EQ(
+        mciSendCommandA(id, MCI_SET, MCI_WAIT | MCI_SET_TIME_FORMAT, reinterpret_cast<std::uintptr_t>(&tmsf)),
+        0u);
     const auto secondsIn = [&] { return MCI_TMSF_SECOND(position()); };
 
     ASSERT_EQ(play(0), 0u);
