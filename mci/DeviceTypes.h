@@ -1,6 +1,6 @@
 // The device types this layer knows: each by its name, the file name extensions it plays when an
 // element is opened without a type, and the module whose opener opens it. A module names its
-// opener mci_<module>_open (see Modules.h).
+// opener as the entry of its descriptor (see Modules.h).
 #pragma once
 
 #include <initializer_list>

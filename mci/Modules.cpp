@@ -1,7 +1,11 @@
 #include "mci/Modules.h"
 
 #include <dlfcn.h>
+
+#include <cstring>
 #include <mutex>
+
+#include "mci/ModuleDescriptor.h"
 
 namespace mci {
 
@@ -29,21 +33,33 @@ std::string moduleFolder() {
     return slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
 }
 
-} // namespace
-
-void* moduleEntry(const char* name, const char* symbol) {
+// Loads module name and checks its descriptor. A module loaded before (or linked in as a
+// dependency) is the same file, so dlopen hands back the copy already in the process.
+ModuleEntry findEntry(const char* name, const char* kind) {
     const std::string path = moduleFolder() + "libmci" + name + ".so";
-    // A module loaded before (or linked in as a dependency) is the same file, so dlopen hands
-    // back the copy already in the process.
     void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (module == nullptr) {
         const char* reason = dlerror();
-        recordFailure(reason ? reason : path);
-        return nullptr;
+        return {nullptr, reason ? reason : path};
     }
-    void* entry = dlsym(module, symbol);
-    if (entry == nullptr)
-        recordFailure(path + ": no " + symbol);
+    const std::string symbol = std::string("mci_module_") + name;
+    const auto* descriptor = static_cast<const ModuleDescriptor*>(dlsym(module, symbol.c_str()));
+    if (descriptor == nullptr)
+        return {nullptr, path + ": no " + symbol};
+    if (std::strcmp(descriptor->buildId, MCI_BUILD_ID) != 0)
+        return {nullptr, path + ": built apart from this layer (build " + descriptor->buildId +
+                             ", expected " + MCI_BUILD_ID + ")"};
+    if (std::strcmp(descriptor->kind, kind) != 0)
+        return {nullptr, path + ": its entry is \"" + descriptor->kind + "\", not \"" + kind + "\""};
+    return {descriptor->entry, {}};
+}
+
+} // namespace
+
+ModuleEntry moduleEntry(const char* name, const char* kind) {
+    ModuleEntry entry = findEntry(name, kind);
+    if (!entry.address)
+        recordFailure(entry.failure);
     return entry;
 }
 

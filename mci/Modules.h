@@ -9,19 +9,26 @@
 
 namespace mci {
 
-// The address of the entry symbol in module name, or null when the module or the symbol cannot be
-// had (moduleFailure() then says why).
-void* moduleEntry(const char* name, const char* symbol);
+// A module's entry, or why it cannot be had (naming the module's file).
+struct ModuleEntry {
+    const void* address = nullptr;
+    std::string failure;
+};
 
-// The constant a module exports as mci_<name>_<kind> (a function pointer: a device type's opener,
-// an output's factory), or a null one when it cannot be had.
+// The entry of module name (its descriptor, ModuleDescriptor.h), which must be of this kind and
+// built with this layer's build identity.
+ModuleEntry moduleEntry(const char* name, const char* kind);
+
+// The constant a module's entry points to (a function pointer: a device type's opener, an output's
+// factory), or a null one when it cannot be had.
 template <class Entry> Entry moduleConstant(const char* name, const char* kind) {
-    const std::string symbol = std::string("mci_") + name + "_" + kind;
-    const void* entry = moduleEntry(name, symbol.c_str());
-    return entry ? *static_cast<const Entry*>(entry) : Entry{};
+    const ModuleEntry entry = moduleEntry(name, kind);
+    return entry.address ? *static_cast<const Entry*>(entry.address) : Entry{};
 }
 
 // Why the last module that could not be loaded failed, naming its file; empty when none failed.
+// The media control interface's error text for MCIERR_CANNOT_LOAD_DRIVER tells it: the text is
+// asked for by code alone, after the request that failed has returned.
 std::string moduleFailure();
 
 } // namespace mci

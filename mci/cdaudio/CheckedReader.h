@@ -25,7 +25,7 @@ class CheckedReader {
 };
 
 // A module's checked reader over an open drive, which the reader uses but does not close; null
-// when paranoia cannot be started on it. Named mci_cdparanoia_reader in the module.
+// when paranoia cannot be started on it. The entry of the module's descriptor (kind "reader").
 using CheckedReaderFactory = std::unique_ptr<CheckedReader> (*)(_CdIo* cdio);
 
 } // namespace mci

@@ -1,4 +1,5 @@
 #include "mci/cdaudio/OpenCdAudio.h"
+#include "mci/ModuleDescriptor.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,5 +49,9 @@ MCIERROR openCdAudio(const char* element, std::unique_ptr<Device>& device) {
 
 } // namespace mci
 
-// The module's opener, which the device table finds by this name.
-extern "C" const mci::DeviceOpener mci_cdaudio_open = &mci::openCdAudio;
+namespace {
+const mci::DeviceOpener opener = &mci::openCdAudio;
+} // namespace
+
+// The module's opener, which the device table finds through the descriptor.
+MCI_MODULE(cdaudio, "open", opener);

@@ -1,6 +1,6 @@
 // The operations every sound output provides, one backend per module (output/pulse, output/sdl);
 // chooseOutput picks one for a stream. Errors are MCIERR_ codes. A module gives its backends
-// through the OutputBackendFactory it names mci_<module>_output.
+// through the OutputBackendFactory its descriptor names (kind "output").
 //
 // A run goes: start() opens the output on the ring, the output takes frames from the ring on its
 // own thread while the stream's worker refills it, finish() says that the ring now holds the last

@@ -1,4 +1,5 @@
 #include "mci/sequencer/SequencerDevice.h"
+#include "mci/ModuleDescriptor.h"
 
 #include "mci/FileCheck.h"
 #include "mci/pipeline/SingleTrackDevice.h"
@@ -52,5 +53,9 @@ MCIERROR openSequencer(const char* element, std::unique_ptr<Device>& device) {
 
 } // namespace mci
 
-// The module's opener, which the device table finds by this name.
-extern "C" const mci::DeviceOpener mci_sequencer_open = &mci::openSequencer;
+namespace {
+const mci::DeviceOpener opener = &mci::openSequencer;
+} // namespace
+
+// The module's opener, which the device table finds through the descriptor.
+MCI_MODULE(sequencer, "open", opener);

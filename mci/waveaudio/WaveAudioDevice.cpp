@@ -1,4 +1,5 @@
 #include "mci/waveaudio/WaveAudioDevice.h"
+#include "mci/ModuleDescriptor.h"
 
 #include "mci/FileCheck.h"
 #include "mci/pipeline/SingleTrackDevice.h"
@@ -18,5 +19,9 @@ MCIERROR openWaveAudio(const char* element, std::unique_ptr<Device>& device) {
 
 } // namespace mci
 
-// The module's opener, which the device table finds by this name.
-extern "C" const mci::DeviceOpener mci_waveaudio_open = &mci::openWaveAudio;
+namespace {
+const mci::DeviceOpener opener = &mci::openWaveAudio;
+} // namespace
+
+// The module's opener, which the device table finds through the descriptor.
+MCI_MODULE(waveaudio, "open", opener);

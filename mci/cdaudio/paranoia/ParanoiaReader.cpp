@@ -1,4 +1,5 @@
 #include "mci/cdaudio/paranoia/ParanoiaReader.h"
+#include "mci/ModuleDescriptor.h"
 
 #include <cdio/cdio.h>
 #include <cdio/paranoia/cdda.h>
@@ -87,8 +88,11 @@ bool ParanoiaReader::moveTo(std::uint32_t sector) {
 
 } // namespace mci
 
-// The module's checked readers, which DiscReader finds by this name.
-extern "C" const mci::CheckedReaderFactory mci_cdparanoia_reader =
-    [](_CdIo* cdio) -> std::unique_ptr<mci::CheckedReader> {
+namespace {
+const mci::CheckedReaderFactory factory = [](_CdIo* cdio) -> std::unique_ptr<mci::CheckedReader> {
     return std::make_unique<mci::ParanoiaReader>(cdio);
 };
+} // namespace
+
+// The module's checked readers, which DiscReader finds through the descriptor.
+MCI_MODULE(cdparanoia, "reader", factory);

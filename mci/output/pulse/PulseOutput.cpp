@@ -1,4 +1,5 @@
 #include "mci/output/pulse/PulseOutput.h"
+#include "mci/ModuleDescriptor.h"
 
 namespace mci {
 
@@ -79,7 +80,11 @@ MCIERROR PulseOutput::failure() const {
 
 } // namespace mci
 
-// The module's backends, which AudioOutput finds by this name.
-extern "C" const mci::OutputBackendFactory mci_pulse_output = []() -> std::unique_ptr<mci::OutputBackend> {
+namespace {
+const mci::OutputBackendFactory factory = []() -> std::unique_ptr<mci::OutputBackend> {
     return std::make_unique<mci::PulseOutput>();
 };
+} // namespace
+
+// The module's backends, which the output choice finds through the descriptor.
+MCI_MODULE(pulse, "output", factory);

@@ -1,4 +1,5 @@
 #include "mci/output/sdl/SdlOutput.h"
+#include "mci/ModuleDescriptor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -118,7 +119,11 @@ void SdlOutput::countTail(std::size_t copiedFrames, std::size_t silentFrames) {
 
 } // namespace mci
 
-// The module's backends, which AudioOutput finds by this name.
-extern "C" const mci::OutputBackendFactory mci_sdl_output = []() -> std::unique_ptr<mci::OutputBackend> {
+namespace {
+const mci::OutputBackendFactory factory = []() -> std::unique_ptr<mci::OutputBackend> {
     return std::make_unique<mci::SdlOutput>();
 };
+} // namespace
+
+// The module's backends, which the output choice finds through the descriptor.
+MCI_MODULE(sdl, "output", factory);
