@@ -4,7 +4,6 @@
 // that it has been loaded.
 #include <algorithm>
 
-#include "ComponentFactory.h"
 #include "FormText.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -27,7 +26,10 @@ class TFormReader {
 
   private:
     void ReadComponent(const TFormObject& object, TComponent& container) {
-        TComponent* component = CreateComponent(object.ClassName, &form_);
+        const auto published = form_.classes_.find(object.ClassName);
+        if (published == form_.classes_.end())
+            throw EReadError("Class " + object.ClassName + " not found");
+        TComponent* component = published->second(&form_);
         component->Name = object.Name;
         if (!container.AdoptChild(component) && &container != &form_)
             throw EReadError(container.Name + " cannot hold " + object.Name);

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "ClassName.h"
 #include "Controls.h"
 #include "Windows.h"
 
@@ -77,12 +78,19 @@ class TForm : public TWinControl {
     // Reads the form description held as resource `resourceName` (type DFM): creates the
     // components, sets their properties, binds events to the published methods and fields.
     void ReadForm(const std::string& resourceName);
+    // A field is bound to the component of its name; its class becomes one the form reads.
     template <class TField> void PublishField(const std::string& name, TField*& field) {
+        PublishClass<TField>();
         fields_[name] = [&field, name](TComponent* component) {
             field = dynamic_cast<TField*>(component);
             if (!field)
                 throw EReadError("Field " + name + " has the wrong class");
         };
+    }
+    // Makes class T one the form's description may name. A form reads only the classes it
+    // publishes (those of its fields, and these), so that a program carries only those.
+    template <class T> void PublishClass() {
+        classes_[ClassNameOf(typeid(T))] = [](TComponent* owner) -> TComponent* { return new T(owner); };
     }
     template <class TFormClass>
     void PublishMethod(const std::string& name, void (TFormClass::*method)(TObject*)) {
@@ -116,6 +124,7 @@ class TForm : public TWinControl {
     TWinControl* activeControl_ = nullptr;
     TCursor appliedCursor_ = crDefault;
     std::map<std::string, std::function<void(TComponent*)>> fields_;
+    std::map<std::string, TComponent* (*)(TComponent*)> classes_;
     std::vector<std::string> boundFields_;
     std::map<std::string, TNotifyEvent> methods_;
 };

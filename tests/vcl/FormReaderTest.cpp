@@ -76,6 +76,8 @@ TEST(FormReader, FaultyDescriptionsRaiseClearErrors) {
         const char* message;
     } cases[] = {
         {"BADCLASS", "Class TGizmo not found"},
+        // A class of the library that this form publishes neither as a field's nor by itself.
+        {"UNPUBLISHEDCLASS", "Class TProgressBar not found"},
         {"BADPROPERTY", "Error reading Panel.Colour: Property Colour does not exist"},
         {"BADEVENT", "Error reading Button.OnClick: Invalid property value: no method NoSuchHandler"},
         {"MISSINGFIELD", "The form description has no component"},

@@ -14,6 +14,7 @@ class TTestForm : public TForm {
         PublishField("Panel", Panel);
         PublishField("Caption", Caption);
         PublishField("Button", Button);
+        PublishClass<TTimer>(); // the descriptions' timers have no field
         PublishMethod("FormShow", &TTestForm::FormShow);
         PublishMethod("ButtonClick", &TTestForm::ButtonClick);
         PublishMethod("TickerTimer", &TTestForm::TickerTimer);

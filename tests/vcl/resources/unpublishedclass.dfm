@@ -1,0 +1,6 @@
+object TestForm: TTestForm
+  object Panel: TPanel
+    object Meter: TProgressBar
+    end
+  end
+end
