@@ -25,6 +25,8 @@ source tests/e2e/lib.sh build
 bin=$BUILD_DIR/bench
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# median_of LIST: the median of a space-separated list of figures.
+median_of() { tr ' ' '\n' <<<"$1" | grep . | median; }
 maximum() { sort -g | tail -1; }
 verdict() { awk -v ok="$1" 'BEGIN { print ok ? "ok" : "OVER TARGET" }'; }
 # want PART: the part is to run (BENCH_ONLY is empty or names it).
@@ -40,7 +42,6 @@ unset SDL_AUDIODRIVER
 # startup_against_floor NAME TIME_RATIO EXTRA_KB PROGRAM FLOOR_ARGS...: PROGRAM against the bare
 # floor window (floor_window FLOOR_ARGS), median of $runs runs. Run 0 warms the file cache and is
 # not counted; the two take turns so that drift in the machine's load touches both alike.
-median_of() { tr ' ' '\n' <<<"$1" | grep . | median; }
 startup_against_floor() {
     local name=$1 ratio=$2 extra_kb=$3 program=$4 run side ms status
     shift 4
@@ -88,8 +89,8 @@ if want wav; then
         [ "$status" = 0 ] || fail "paplay failed (status $status)"
         cpu_paplay+="$cpu " wall_paplay+="$wall "
     done
-    c_mci=$(tr ' ' '\n' <<<"$cpu_mci" | grep . | median)
-    c_paplay=$(tr ' ' '\n' <<<"$cpu_paplay" | grep . | median)
+    c_mci=$(median_of "$cpu_mci")
+    c_paplay=$(median_of "$cpu_paplay")
     latencies=$("$bin/mci_play" latency "$WORK/tone20.wav" "$latency_runs") || fail "latency run failed"
     lat=$(awk '/^median_ms/ { print $2 }' <<<"$latencies")
     first=$("$bin/mci_play" first-sample "$WORK/tone20.wav" 20) || fail "first-sample run failed"
@@ -139,9 +140,9 @@ if want midi; then
             [ "$run" -eq 0 ] || cpu_of[$who]+="$cpu " wall_of[$who]+="$wall "
         done
     done
-    c_unpaced=$(tr ' ' '\n' <<<"${cpu_of[unpaced]}" | grep . | median)
-    c_paced=$(tr ' ' '\n' <<<"${cpu_of[paced]}" | grep . | median)
-    c_fluid=$(tr ' ' '\n' <<<"${cpu_of[fluidsynth]}" | grep . | median)
+    c_unpaced=$(median_of "${cpu_of[unpaced]}")
+    c_paced=$(median_of "${cpu_of[paced]}")
+    c_fluid=$(median_of "${cpu_of[fluidsynth]}")
     latencies=$(MCI_SOUNDFONT="$soundfont" "$bin/mci_play" latency "$WORK/dense20.mid" "$latency_runs") ||
         fail "latency run on the MIDI file failed"
     lat=$(awk '/^median_ms/ { print $2 }' <<<"$latencies")
@@ -185,8 +186,8 @@ if want cd; then
     for wall in $wall_cd $wall_wav; do
         awk -v w="$wall" 'BEGIN { exit !(w >= 19.5) }' || fail "a 20 s play ended after $wall s: it did not play it all"
     done
-    c_cd=$(tr ' ' '\n' <<<"$cpu_cd" | grep . | median)
-    c_wav=$(tr ' ' '\n' <<<"$cpu_wav" | grep . | median)
+    c_cd=$(median_of "$cpu_cd")
+    c_wav=$(median_of "$cpu_wav")
 
     echo "CD: a 20 s track of a disc image against the same samples as a WAV file, median of $play_runs runs"
     echo "  (CPU = user + system; output SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-unset, libpulse})"
