@@ -1,13 +1,11 @@
 #include "DeskFixture.h"
 
 #include <FL/Fl.H>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sndfile.h>
-#include <vector>
 
 #include "MidiBuilder.h"
+#include "TestAudio.h"
 #include "vcl/Application.h"
 
 void DeskFormTest::SetUp() {
@@ -41,16 +39,7 @@ void DeskFormTest::DestroyForm() {
 
 std::string DeskFormTest::WriteWav(double seconds) {
     const std::string path = tempDir + "/tone.wav";
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    std::vector<short> samples(static_cast<std::size_t>(seconds * 44100) * 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<short>(8000 * std::sin(i * 0.02));
-    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+    writePatternWav(path, static_cast<std::uint64_t>(seconds * 44100), 44100);
     return path;
 }
 

@@ -10,7 +10,7 @@ class DeskFormTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
-    // Writes a 16-bit stereo WAV of `seconds` of a tone and returns its path.
+    // Writes a 16-bit stereo 44.1 kHz WAV of `seconds` of the tests' pattern and returns its path.
     std::string WriteWav(double seconds);
     // Writes a MIDI file of `seconds` of chords on four channels and returns its path.
     std::string WriteMidi(int seconds);
