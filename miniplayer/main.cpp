@@ -2,7 +2,7 @@
 #include "MiniForm.h"
 #include "playercommon/CommandLine.h"
 #include "playercommon/Startup.h"
-#include "vcl/X11Window.h"
+#include "vcl/Application.h"
 
 namespace {
 
@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
     if (!line.run)
         return line.exitCode;
     // Nothing in this window takes typed text: no compose table is read at start-up.
-    OpenDisplayWithoutTextInput();
+    Application->TakesTextInput = false;
     return RunApplication("pipquill", "pipquill", Form1);
 }

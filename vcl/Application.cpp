@@ -10,7 +10,8 @@
 #include "Hints.h"
 #include "Resources.h"
 #include "Windows.h"
-#include "XpmImage.h"
+#include "detail/X11Window.h"
+#include "detail/XpmImage.h"
 
 // Never destroyed: Run destroys the forms when the message loop ends, and a program that ends
 // another way (exit from a lost display, say) must not tear windows down after FLTK has gone.
@@ -29,6 +30,8 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
     terminated_ = false;
+    if (!TakesTextInput)
+        OpenDisplayWithoutTextInput();
     InstallHints();
     if (HasResource(applicationIcon, "XPM")) {
         const TXpmImage icon = LoadXpmResource(applicationIcon);

@@ -16,6 +16,10 @@ class TApplication : public TComponent {
     ~TApplication() override;
 
     std::string Title;
+    // False for a program none of whose windows takes typed text: Initialize then opens the display
+    // without the locale's compose table, which is much of a small window's start-up. Keys still
+    // arrive as their characters; compose and dead-key sequences no longer combine.
+    bool TakesTextInput = true;
 
     // Also gives every window of the program the executable's icon "MAINICON", where it has one.
     void Initialize();

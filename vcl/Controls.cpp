@@ -9,7 +9,7 @@
 #include "Application.h"
 #include "Forms.h"
 #include "Painter.h"
-#include "WidgetBridge.h"
+#include "detail/WidgetBridge.h"
 
 namespace {
 

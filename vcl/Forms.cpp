@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "Application.h"
-#include "CursorImage.h"
+#include "detail/CursorImage.h"
 #include "Menus.h"
 #include "Painter.h"
 #include "Resources.h"
-#include "WidgetBridge.h"
-#include "X11Window.h"
-#include "XpmImage.h"
+#include "detail/WidgetBridge.h"
+#include "detail/X11Window.h"
+#include "detail/XpmImage.h"
 
 // The window behind a form: paints the form's surface and frame, and turns presses on the form's
 // own area into WM_NCHITTEST (dragging when the form answers HTCAPTION), keys into the focused

@@ -2,7 +2,7 @@
 
 #include <FL/Fl_RGB_Image.H>
 
-#include "XpmImage.h"
+#include "detail/XpmImage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <FL/Fl_Tooltip.H>
 
 #include "Controls.h"
-#include "WidgetBridge.h"
+#include "detail/WidgetBridge.h"
 
 namespace {
 

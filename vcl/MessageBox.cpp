@@ -8,9 +8,9 @@
 #include "ButtonPress.h"
 #include "Dialogs.h"
 #include "Painter.h"
-#include "WidgetBridge.h"
+#include "detail/WidgetBridge.h"
 #include "Windows.h"
-#include "X11Window.h"
+#include "detail/X11Window.h"
 
 namespace {
 

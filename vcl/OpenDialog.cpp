@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Dialogs.h"
-#include "TypedFileName.h"
+#include "detail/TypedFileName.h"
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
 

@@ -1,4 +1,4 @@
-#include "TypedFileName.h"
+#include "detail/TypedFileName.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>

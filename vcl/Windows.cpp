@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "CursorImage.h"
+#include "detail/CursorImage.h"
 #include "Resources.h"
 
 // The executable's module: its resources, and the cursors loaded from them, which live as long

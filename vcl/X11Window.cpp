@@ -1,4 +1,4 @@
-#include "X11Window.h"
+#include "detail/X11Window.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -1,4 +1,4 @@
-#include "XpmImage.h"
+#include "detail/XpmImage.h"
 
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>

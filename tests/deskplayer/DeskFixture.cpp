@@ -1,9 +1,9 @@
 #include "DeskFixture.h"
 
-#include <FL/Fl.H>
 #include <filesystem>
 #include <fstream>
 
+#include "EventLoop.h"
 #include "MidiBuilder.h"
 #include "TestAudio.h"
 #include "vcl/Application.h"
@@ -29,7 +29,7 @@ void DeskFormTest::CreateForm() {
     Application->CreateForm(Form1);
     form = Form1;
     form->Show();
-    Fl::check();
+    ProcessPendingEvents();
 }
 
 void DeskFormTest::DestroyForm() {

@@ -1,6 +1,5 @@
 // The desk player's window as its description builds it: controls, places, texts, fonts, hints,
 // groups and states; its frame, hit test, focus, cursor and Exit.
-#include <FL/Fl.H>
 
 #include "DeskFixture.h"
 #include "FakeInput.h"
@@ -179,8 +178,7 @@ TEST_F(DeskFormTest, ExitClosesTheDeviceFirstOnlyOnceADiscWasOpened) {
 
 TEST_F(DeskFormTest, EscapeAndFocusKeysDoNotCloseTheWindow) {
     TMessage close{WM_CLOSE};
-    Fl::e_keysym = FL_Escape;
-    Fl::handle(FL_SHORTCUT, Fl::first_window());
+    OfferShortcutKey("Escape");
     EXPECT_FALSE(Application->Terminated());
     form->Dispatch(close);
     EXPECT_TRUE(Application->Terminated()) << "a close request from the window manager closes the form";

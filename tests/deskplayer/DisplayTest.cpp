@@ -2,20 +2,15 @@
 // OCR-B face stays clear of the track labels right of it for every time it can show, with its
 // digits at the size the form gives them, and its repaints leave the progress bar under its box
 // intact.
-#include <FL/Fl.H>
-#include <FL/Fl_Window.H>
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <vector>
 
 #include "DeskFixture.h"
+#include "FormPixels.h"
 #include "MessageBoxCatcher.h"
 #include "vcl/Painter.h"
-
-// FLTK's screen reader, declared here because its header brings in X11's names, one of which
-// (Screen) the class library uses for its own.
-unsigned char* fl_read_image(unsigned char* p, int X, int Y, int W, int H, int alpha);
 
 static std::ostream& operator<<(std::ostream& out, const TRGB& c) {
     return out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
@@ -73,24 +68,15 @@ Ink InkOf(const Area& area) {
 
 class DisplayTest : public DeskFormTest {
   protected:
-    Fl_Window* Window() const { return form->Widget()->as_window(); }
-
     // Shows `text` on the clock and waits until the window has drawn it.
     void ShowClock(const std::string& text) {
         form->Time->SetCaption(text);
-        ASSERT_TRUE(RunEventLoopUntil([this] { return !Window()->damage(); }, 5));
+        ASSERT_TRUE(RunEventLoopUntil([this] { return FormDrawn(*form); }, 5));
     }
 
     // A box of the display panel, in the panel's coordinates, as on the screen now.
     Area Read(int x, int y, int w, int h) {
-        Fl::flush();
-        Window()->make_current();
-        std::vector<unsigned char> rgb(std::size_t(w) * h * 3);
-        fl_read_image(rgb.data(), form->Panel2->WindowX() + x, form->Panel2->WindowY() + y, w, h, 0);
-        Area area{w, h, {}};
-        for (std::size_t i = 0; i < rgb.size(); i += 3)
-            area.pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
-        return area;
+        return {w, h, ReadFormPixels(*form, form->Panel2->WindowX() + x, form->Panel2->WindowY() + y, w, h)};
     }
 
     // The clock's rows above the progress bar, from the clock's left edge up to the track labels.

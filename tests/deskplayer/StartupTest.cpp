@@ -1,6 +1,5 @@
 // The start-up sequence: a main form that cannot be created is reported by the exception display
 // under the title, no window shows, and the program ends with exit code 0.
-#include <FL/Fl.H>
 #include <gtest/gtest.h>
 
 #include "MessageBoxCatcher.h"
@@ -23,7 +22,7 @@ TEST(Startup, AFormThatCannotBeReadIsReportedAndNoWindowShows) {
     EXPECT_EQ(boxes.Seen()[0].caption, "tonequill98");
     EXPECT_EQ(boxes.Seen()[0].icon, "stop");
     EXPECT_EQ(form, nullptr);
-    EXPECT_EQ(Fl::first_window(), nullptr);
+    EXPECT_FALSE(AnyWindowShown());
     EXPECT_EQ(Application->ComponentCount(), 0) << "nothing of the form is left";
 }
 

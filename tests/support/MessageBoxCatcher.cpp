@@ -39,13 +39,3 @@ void MessageBoxCatcher::Poll(void* data) {
     self->seen_.push_back(seen);
     box->hide();
 }
-
-bool RunEventLoopUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        Fl::wait(0.01);
-    }
-    return true;
-}

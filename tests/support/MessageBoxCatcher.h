@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "EventLoop.h" // the tests that catch boxes run the loop
+
 struct SeenMessageBox {
     std::string caption;
     std::string text;
@@ -28,7 +30,3 @@ class MessageBoxCatcher {
     double holdSeconds_;
     double heldSeconds_ = 0;
 };
-
-// Runs the event loop, dispatching timers and window events, until done() is true or `seconds`
-// have passed; returns whether done() came true.
-bool RunEventLoopUntil(const std::function<bool()>& done, double seconds);

@@ -8,7 +8,7 @@
 // After gtest: Xlib's macros (None, Bool) would clash with its names.
 #include <FL/x.H>
 
-#include "vcl/X11Window.h"
+#include "vcl/detail/X11Window.h"
 
 namespace {
 

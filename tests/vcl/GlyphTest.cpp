@@ -10,7 +10,7 @@
 
 #include "vcl/Glyph.h"
 #include "vcl/Resources.h"
-#include "vcl/XpmImage.h"
+#include "vcl/detail/XpmImage.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Graphics.h"
+#include "vcl/Graphics.h"
 
 class Fl_RGB_Image;
 
