@@ -67,15 +67,11 @@ void TSpeedButton::SetGroupIndex(int groupIndex) {
 }
 
 void TSpeedButton::SetFlat(bool flat) {
-    if (flat == flat_)
-        return;
-    flat_ = flat;
-    Invalidate();
+    ChangeShown(flat_, flat);
 }
 
 void TSpeedButton::SetGlyph(std::shared_ptr<const TGlyph> glyph) {
-    glyph_ = std::move(glyph);
-    Invalidate();
+    ChangeShown(glyph_, std::move(glyph));
 }
 
 void TSpeedButton::Paint(TPainter& painter) {
@@ -109,17 +105,15 @@ void TSpeedButton::MouseUp(TMouseButton button, int x, int y) {
 }
 
 void TSpeedButton::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "Glyph")
-        SetGlyph(GlyphFromValue(value));
-    else if (name == "GroupIndex")
-        SetGroupIndex(value.AsInteger());
-    else if (name == "Down")
-        SetDown(value.AsBoolean());
-    else if (name == "AllowAllUp")
-        SetAllowAllUp(value.AsBoolean());
-    else if (name == "Flat")
-        SetFlat(value.AsBoolean());
-    else
+    using B = TSpeedButton;
+    static constexpr TPublishedProperty<B> published[] = {
+        {"Glyph", [](B& b, const TValue& v) { b.SetGlyph(GlyphFromValue(v)); }},
+        {"GroupIndex", [](B& b, const TValue& v) { b.SetGroupIndex(v.AsInteger()); }},
+        {"Down", [](B& b, const TValue& v) { b.SetDown(v.AsBoolean()); }},
+        {"AllowAllUp", [](B& b, const TValue& v) { b.SetAllowAllUp(v.AsBoolean()); }},
+        {"Flat", [](B& b, const TValue& v) { b.SetFlat(v.AsBoolean()); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TControl::SetProperty(name, value);
 }
 
@@ -131,8 +125,7 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void TBitBtn::SetGlyph(std::shared_ptr<const TGlyph> glyph) {
-    glyph_ = std::move(glyph);
-    Invalidate();
+    ChangeShown(glyph_, std::move(glyph));
 }
 
 void TBitBtn::Paint(TPainter& painter) {
@@ -186,8 +179,9 @@ bool TBitBtn::KeyDown(int virtualKey) {
 }
 
 void TBitBtn::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "Glyph")
-        SetGlyph(GlyphFromValue(value));
-    else
+    static constexpr TPublishedProperty<TBitBtn> published[] = {
+        {"Glyph", [](TBitBtn& b, const TValue& v) { b.SetGlyph(GlyphFromValue(v)); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TWinControl::SetProperty(name, value);
 }

@@ -43,6 +43,25 @@ TEnum EnumFromValue(const TValue& value, const char* const (&names)[N]) {
     throw EReadError("Invalid property value");
 }
 
+// One published property of class T: its name in form descriptions, and how a value read there
+// sets it. Each class keeps one table of them in its SetProperty.
+template <class T> struct TPublishedProperty {
+    const char* name;
+    void (*set)(T& object, const TValue& value);
+};
+
+// Sets the property of that name from the class's table; false when the table has none.
+template <class T, std::size_t N>
+bool SetPublishedProperty(T& object, const TPublishedProperty<T> (&table)[N], const std::string& name,
+                          const TValue& value) {
+    for (const TPublishedProperty<T>& property : table)
+        if (name == property.name) {
+            property.set(object, value);
+            return true;
+        }
+    return false;
+}
+
 // For SetEvent overrides: binds handler to slot when name is the event's name.
 inline bool BindEvent(const std::string& name, const char* eventName, TNotifyEvent& slot,
                       TNotifyEvent& handler) {

@@ -15,23 +15,17 @@ std::uint16_t TProgressBar::HeldInRange(std::uint16_t position) const {
 }
 
 void TProgressBar::SetMin(int min) {
-    min_ = static_cast<std::uint16_t>(min);
-    position_ = HeldInRange(position_);
-    Invalidate();
+    if (ChangeShown(min_, static_cast<std::uint16_t>(min)))
+        position_ = HeldInRange(position_);
 }
 
 void TProgressBar::SetMax(int max) {
-    max_ = static_cast<std::uint16_t>(max);
-    position_ = HeldInRange(position_);
-    Invalidate();
+    if (ChangeShown(max_, static_cast<std::uint16_t>(max)))
+        position_ = HeldInRange(position_);
 }
 
 void TProgressBar::SetPosition(int position) {
-    const std::uint16_t held = HeldInRange(static_cast<std::uint16_t>(position));
-    if (held == position_)
-        return;
-    position_ = held;
-    Invalidate();
+    ChangeShown(position_, HeldInRange(static_cast<std::uint16_t>(position)));
 }
 
 // How much of the inside (`width` pixels) the position fills.
@@ -53,12 +47,12 @@ void TProgressBar::Paint(TPainter& painter) {
 }
 
 void TProgressBar::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "Min")
-        SetMin(value.AsInteger());
-    else if (name == "Max")
-        SetMax(value.AsInteger());
-    else if (name == "Position")
-        SetPosition(value.AsInteger());
-    else
+    using P = TProgressBar;
+    static constexpr TPublishedProperty<P> published[] = {
+        {"Min", [](P& p, const TValue& v) { p.SetMin(v.AsInteger()); }},
+        {"Max", [](P& p, const TValue& v) { p.SetMax(v.AsInteger()); }},
+        {"Position", [](P& p, const TValue& v) { p.SetPosition(v.AsInteger()); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TWinControl::SetProperty(name, value);
 }

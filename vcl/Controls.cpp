@@ -324,33 +324,23 @@ void TControl::Click() {
 }
 
 void TControl::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "Left")
-        SetBounds(value.AsInteger(), top_, width_, height_);
-    else if (name == "Top")
-        SetBounds(left_, value.AsInteger(), width_, height_);
-    else if (name == "Width")
-        SetBounds(left_, top_, value.AsInteger(), height_);
-    else if (name == "Height")
-        SetBounds(left_, top_, width_, value.AsInteger());
-    else if (name == "Enabled")
-        SetEnabled(value.AsBoolean());
-    else if (name == "Visible")
-        SetVisible(value.AsBoolean());
-    else if (name == "Hint")
-        SetHint(value.AsString());
-    else if (name == "ShowHint")
-        SetShowHint(value.AsBoolean());
-    else if (name == "ParentShowHint")
-        SetParentShowHint(value.AsBoolean());
-    else if (name == "Color")
-        SetColor(ColorFromValue(value));
-    else if (name == "ParentColor")
-        SetParentColor(value.AsBoolean());
-    else if (name == "ParentFont")
-        SetParentFont(value.AsBoolean());
-    else if (name == "Caption")
-        SetCaption(value.AsString());
-    else if (!SetFontProperty(name, value))
+    using C = TControl;
+    static constexpr TPublishedProperty<C> published[] = {
+        {"Left", [](C& c, const TValue& v) { c.SetBounds(v.AsInteger(), c.top_, c.width_, c.height_); }},
+        {"Top", [](C& c, const TValue& v) { c.SetBounds(c.left_, v.AsInteger(), c.width_, c.height_); }},
+        {"Width", [](C& c, const TValue& v) { c.SetBounds(c.left_, c.top_, v.AsInteger(), c.height_); }},
+        {"Height", [](C& c, const TValue& v) { c.SetBounds(c.left_, c.top_, c.width_, v.AsInteger()); }},
+        {"Enabled", [](C& c, const TValue& v) { c.SetEnabled(v.AsBoolean()); }},
+        {"Visible", [](C& c, const TValue& v) { c.SetVisible(v.AsBoolean()); }},
+        {"Hint", [](C& c, const TValue& v) { c.SetHint(v.AsString()); }},
+        {"ShowHint", [](C& c, const TValue& v) { c.SetShowHint(v.AsBoolean()); }},
+        {"ParentShowHint", [](C& c, const TValue& v) { c.SetParentShowHint(v.AsBoolean()); }},
+        {"Color", [](C& c, const TValue& v) { c.SetColor(ColorFromValue(v)); }},
+        {"ParentColor", [](C& c, const TValue& v) { c.SetParentColor(v.AsBoolean()); }},
+        {"ParentFont", [](C& c, const TValue& v) { c.SetParentFont(v.AsBoolean()); }},
+        {"Caption", [](C& c, const TValue& v) { c.SetCaption(v.AsString()); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value) && !SetFontProperty(name, value))
         TComponent::SetProperty(name, value);
 }
 
@@ -457,11 +447,12 @@ void TWinControl::SetFocus() {
 }
 
 void TWinControl::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "TabOrder")
-        SetTabOrder(value.AsInteger());
-    else if (name == "TabStop")
-        SetTabStop(value.AsBoolean());
-    else
+    using C = TWinControl;
+    static constexpr TPublishedProperty<C> published[] = {
+        {"TabOrder", [](C& c, const TValue& v) { c.SetTabOrder(v.AsInteger()); }},
+        {"TabStop", [](C& c, const TValue& v) { c.SetTabStop(v.AsBoolean()); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TControl::SetProperty(name, value);
 }
 

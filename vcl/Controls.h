@@ -112,6 +112,15 @@ class TControl : public TComponent {
     virtual void CaptionChanged() { Invalidate(); }
     virtual void ColorChanged() { Invalidate(); }
     virtual void FontChanged() { Invalidate(); }
+    // The setter of a property that shows: a new value is stored and the control repaints; the
+    // same value changes nothing. Whether the value changed.
+    template <class T> bool ChangeShown(T& property, T value) {
+        if (property == value)
+            return false;
+        property = std::move(value);
+        Invalidate();
+        return true;
+    }
     void UpdateWidgetBounds();
     friend class TWinControl;
 

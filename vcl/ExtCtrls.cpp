@@ -41,14 +41,6 @@ void EtchedLine(TPainter& painter, int x, int y, int w, int h, TBevelStyle style
     painter.Line(x + dx, y + dy, x2 + dx, y2 + dy, SecondColor(style));
 }
 
-// Sets a property of the control and repaints it when the value changes.
-template <class T> void Change(TControl& control, T& property, T value) {
-    if (property == value)
-        return;
-    property = value;
-    control.Invalidate();
-}
-
 } // namespace
 
 TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {
@@ -56,16 +48,16 @@ TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void TPanel::SetBevelOuter(TPanelBevel bevel) {
-    Change(*this, bevelOuter_, bevel);
+    ChangeShown(bevelOuter_, bevel);
 }
 void TPanel::SetBevelInner(TPanelBevel bevel) {
-    Change(*this, bevelInner_, bevel);
+    ChangeShown(bevelInner_, bevel);
 }
 void TPanel::SetBevelWidth(int width) {
-    Change(*this, bevelWidth_, width);
+    ChangeShown(bevelWidth_, width);
 }
 void TPanel::SetBorderWidth(int width) {
-    Change(*this, borderWidth_, width);
+    ChangeShown(borderWidth_, width);
 }
 
 void TPanel::Paint(TPainter& painter) {
@@ -85,15 +77,14 @@ void TPanel::Paint(TPainter& painter) {
 }
 
 void TPanel::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "BevelOuter")
-        SetBevelOuter(PanelBevelFromValue(value));
-    else if (name == "BevelInner")
-        SetBevelInner(PanelBevelFromValue(value));
-    else if (name == "BevelWidth")
-        SetBevelWidth(value.AsInteger());
-    else if (name == "BorderWidth")
-        SetBorderWidth(value.AsInteger());
-    else
+    using P = TPanel;
+    static constexpr TPublishedProperty<P> published[] = {
+        {"BevelOuter", [](P& p, const TValue& v) { p.SetBevelOuter(PanelBevelFromValue(v)); }},
+        {"BevelInner", [](P& p, const TValue& v) { p.SetBevelInner(PanelBevelFromValue(v)); }},
+        {"BevelWidth", [](P& p, const TValue& v) { p.SetBevelWidth(v.AsInteger()); }},
+        {"BorderWidth", [](P& p, const TValue& v) { p.SetBorderWidth(v.AsInteger()); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TWinControl::SetProperty(name, value);
 }
 
@@ -102,10 +93,10 @@ TBevel::TBevel(TComponent* AOwner) : TControl(AOwner) {
 }
 
 void TBevel::SetShape(TBevelShape shape) {
-    Change(*this, shape_, shape);
+    ChangeShown(shape_, shape);
 }
 void TBevel::SetStyle(TBevelStyle style) {
-    Change(*this, style_, style);
+    ChangeShown(style_, style);
 }
 
 void TBevel::Paint(TPainter& painter) {
@@ -131,10 +122,10 @@ void TBevel::Paint(TPainter& painter) {
 }
 
 void TBevel::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "Shape")
-        SetShape(ShapeFromValue(value));
-    else if (name == "Style")
-        SetStyle(StyleFromValue(value));
-    else
+    static constexpr TPublishedProperty<TBevel> published[] = {
+        {"Shape", [](TBevel& b, const TValue& v) { b.SetShape(ShapeFromValue(v)); }},
+        {"Style", [](TBevel& b, const TValue& v) { b.SetStyle(StyleFromValue(v)); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TControl::SetProperty(name, value);
 }

@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "Application.h"
-#include "detail/CursorImage.h"
 #include "Menus.h"
 #include "Painter.h"
 #include "Resources.h"
+#include "detail/CursorImage.h"
 #include "detail/WidgetBridge.h"
 #include "detail/X11Window.h"
 #include "detail/XpmImage.h"
@@ -363,21 +363,25 @@ void TForm::BindField(TComponent* component) {
 }
 
 void TForm::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "ClientWidth")
-        clientWidth_ = value.AsInteger();
-    else if (name == "ClientHeight")
-        clientHeight_ = value.AsInteger();
-    else if (name == "BorderStyle")
-        BorderStyle = EnumFromValue<TFormBorderStyle>(
-            value, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
-    else if (name == "BorderIcons")
-        BorderIcons = (value.Has("biSystemMenu") ? 1 : 0) | (value.Has("biMinimize") ? 2 : 0) |
-                      (value.Has("biMaximize") ? 4 : 0);
-    else if (name == "Icon")
-        IconResource = value.AsString();
-    else if (name == "PixelsPerInch" || name == "TextHeight")
-        value.AsInteger(); // design-time measures: the layout is in pixels already
-    else
+    // PixelsPerInch and TextHeight are design-time measures: the layout is in pixels already.
+    static constexpr TPublishedProperty<TForm> published[] = {
+        {"ClientWidth", [](TForm& f, const TValue& v) { f.clientWidth_ = v.AsInteger(); }},
+        {"ClientHeight", [](TForm& f, const TValue& v) { f.clientHeight_ = v.AsInteger(); }},
+        {"BorderStyle",
+         [](TForm& f, const TValue& v) {
+             f.BorderStyle = EnumFromValue<TFormBorderStyle>(
+                 v, {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+         }},
+        {"BorderIcons",
+         [](TForm& f, const TValue& v) {
+             f.BorderIcons = (v.Has("biSystemMenu") ? 1 : 0) | (v.Has("biMinimize") ? 2 : 0) |
+                             (v.Has("biMaximize") ? 4 : 0);
+         }},
+        {"Icon", [](TForm& f, const TValue& v) { f.IconResource = v.AsString(); }},
+        {"PixelsPerInch", [](TForm&, const TValue& v) { v.AsInteger(); }},
+        {"TextHeight", [](TForm&, const TValue& v) { v.AsInteger(); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TWinControl::SetProperty(name, value);
 }
 

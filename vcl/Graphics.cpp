@@ -113,15 +113,13 @@ TColor ColorFromValue(const TValue& value) {
 bool TFont::SetProperty(const std::string& name, const TValue& value) {
     // Accepts the property both with and without the "Font." prefix of the form description.
     const std::string key = name.rfind("Font.", 0) == 0 ? name.substr(5) : name;
-    if (key == "Name")
-        Name = value.AsString();
-    else if (key == "Height")
-        Height = value.AsInteger();
-    else if (key == "Style")
-        Style = StyleFromValue(value);
-    else if (key == "Color")
-        Color = ColorFromValue(value);
-    else if (key != "Charset")
-        return false;
-    return true;
+    // The character set is the display's own: a described one is read and left alone.
+    static constexpr TPublishedProperty<TFont> published[] = {
+        {"Name", [](TFont& f, const TValue& v) { f.Name = v.AsString(); }},
+        {"Height", [](TFont& f, const TValue& v) { f.Height = v.AsInteger(); }},
+        {"Style", [](TFont& f, const TValue& v) { f.Style = StyleFromValue(v); }},
+        {"Color", [](TFont& f, const TValue& v) { f.Color = ColorFromValue(v); }},
+        {"Charset", [](TFont&, const TValue&) {}},
+    };
+    return SetPublishedProperty(*this, published, key, value);
 }

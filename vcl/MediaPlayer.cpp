@@ -95,18 +95,6 @@ TMPModes ComponentMode(std::uint32_t mode) {
     }
 }
 
-// Sets the field whose name is `name` (names and fields pair up in order) to read(); false when
-// none has that name.
-template <class T, std::size_t N, class Read>
-bool SetNamedField(const std::string& name, const char* const (&names)[N], T* const (&fields)[N], Read read) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (name == names[i]) {
-            *fields[i] = read();
-            return true;
-        }
-    return false;
-}
-
 } // namespace
 
 TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TComponent(AOwner) {}
@@ -311,24 +299,22 @@ void TMediaPlayer::PreviousTrack() {
 }
 
 void TMediaPlayer::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "DeviceType")
-        DeviceType = DeviceTypeFromIdent(value.AsIdent());
-    else if (name == "FileName")
-        FileName = value.AsString();
-    else if (name == "VisibleButtons")
-        VisibleButtons = SetMembers(value);
-    else if (!SetBooleanProperty(name, value) && !SetBoundsProperty(name, value))
+    using M = TMediaPlayer;
+    static constexpr TPublishedProperty<M> published[] = {
+        {"DeviceType", [](M& m, const TValue& v) { m.DeviceType = DeviceTypeFromIdent(v.AsIdent()); }},
+        {"FileName", [](M& m, const TValue& v) { m.FileName = v.AsString(); }},
+        {"VisibleButtons", [](M& m, const TValue& v) { m.VisibleButtons = SetMembers(v); }},
+        {"AutoOpen", [](M& m, const TValue& v) { m.AutoOpen = v.AsBoolean(); }},
+        {"AutoRewind", [](M& m, const TValue& v) { m.AutoRewind = v.AsBoolean(); }},
+        {"Shareable", [](M& m, const TValue& v) { m.Shareable = v.AsBoolean(); }},
+        {"Visible", [](M& m, const TValue& v) { m.Visible = v.AsBoolean(); }},
+        {"Left", [](M& m, const TValue& v) { m.Left = v.AsInteger(); }},
+        {"Top", [](M& m, const TValue& v) { m.Top = v.AsInteger(); }},
+        {"Width", [](M& m, const TValue& v) { m.Width = v.AsInteger(); }},
+        {"Height", [](M& m, const TValue& v) { m.Height = v.AsInteger(); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TComponent::SetProperty(name, value);
-}
-
-bool TMediaPlayer::SetBooleanProperty(const std::string& name, const TValue& value) {
-    return SetNamedField(name, {"AutoOpen", "AutoRewind", "Shareable", "Visible"},
-                         {&AutoOpen, &AutoRewind, &Shareable, &Visible}, [&] { return value.AsBoolean(); });
-}
-
-bool TMediaPlayer::SetBoundsProperty(const std::string& name, const TValue& value) {
-    return SetNamedField(name, {"Left", "Top", "Width", "Height"}, {&Left, &Top, &Width, &Height},
-                         [&] { return value.AsInteger(); });
 }
 
 void TMediaPlayer::Loaded() {

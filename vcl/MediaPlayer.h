@@ -100,8 +100,6 @@ class TMediaPlayer : public TComponent {
     void SeekTo(std::uint32_t position);
     void NextTrack();
     void PreviousTrack();
-    bool SetBooleanProperty(const std::string& name, const TValue& value);
-    bool SetBoundsProperty(const std::string& name, const TValue& value);
 
     MCIDEVICEID deviceId_ = 0;
     bool canEject_ = false;

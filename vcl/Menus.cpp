@@ -95,11 +95,11 @@ void TMenuItem::Click() {
 }
 
 void TMenuItem::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "Caption")
-        SetCaption(value.AsString());
-    else if (name == "Enabled")
-        SetEnabled(value.AsBoolean());
-    else
+    static constexpr TPublishedProperty<TMenuItem> published[] = {
+        {"Caption", [](TMenuItem& m, const TValue& v) { m.SetCaption(v.AsString()); }},
+        {"Enabled", [](TMenuItem& m, const TValue& v) { m.SetEnabled(v.AsBoolean()); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TComponent::SetProperty(name, value);
 }
 
@@ -117,9 +117,10 @@ bool TPopupMenu::AdoptChild(TComponent* child) {
 }
 
 void TPopupMenu::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "AutoPopup")
-        SetAutoPopup(value.AsBoolean());
-    else
+    static constexpr TPublishedProperty<TPopupMenu> published[] = {
+        {"AutoPopup", [](TPopupMenu& m, const TValue& v) { m.SetAutoPopup(v.AsBoolean()); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TComponent::SetProperty(name, value);
 }
 

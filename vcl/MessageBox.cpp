@@ -8,8 +8,8 @@
 #include "ButtonPress.h"
 #include "Dialogs.h"
 #include "Painter.h"
-#include "detail/WidgetBridge.h"
 #include "Windows.h"
+#include "detail/WidgetBridge.h"
 #include "detail/X11Window.h"
 
 namespace {

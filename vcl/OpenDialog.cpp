@@ -81,14 +81,13 @@ bool TOpenDialog::Execute() {
 }
 
 void TOpenDialog::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "Title")
-        Title = value.AsString();
-    else if (name == "Filter")
-        Filter = value.AsString();
-    else if (name == "FilterIndex")
-        FilterIndex = value.AsInteger();
-    else if (name == "Options")
-        FileMustExist = value.Has("ofFileMustExist");
-    else
+    using D = TOpenDialog;
+    static constexpr TPublishedProperty<D> published[] = {
+        {"Title", [](D& d, const TValue& v) { d.Title = v.AsString(); }},
+        {"Filter", [](D& d, const TValue& v) { d.Filter = v.AsString(); }},
+        {"FilterIndex", [](D& d, const TValue& v) { d.FilterIndex = v.AsInteger(); }},
+        {"Options", [](D& d, const TValue& v) { d.FileMustExist = v.Has("ofFileMustExist"); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TComponent::SetProperty(name, value);
 }

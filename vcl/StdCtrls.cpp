@@ -32,17 +32,11 @@ void TLabel::SetAutoSize(bool autoSize) {
 }
 
 void TLabel::SetTransparent(bool transparent) {
-    if (transparent == transparent_)
-        return;
-    transparent_ = transparent;
-    Invalidate();
+    ChangeShown(transparent_, transparent);
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
-    if (alignment == alignment_)
-        return;
-    alignment_ = alignment;
-    Invalidate();
+    ChangeShown(alignment_, alignment);
 }
 
 void TLabel::TextChanged() {
@@ -110,12 +104,11 @@ void TLabel::Paint(TPainter& painter) {
 }
 
 void TLabel::SetProperty(const std::string& name, const TValue& value) {
-    if (name == "AutoSize")
-        SetAutoSize(value.AsBoolean());
-    else if (name == "Transparent")
-        SetTransparent(value.AsBoolean());
-    else if (name == "Alignment")
-        SetAlignment(AlignmentFromValue(value));
-    else
+    static constexpr TPublishedProperty<TLabel> published[] = {
+        {"AutoSize", [](TLabel& l, const TValue& v) { l.SetAutoSize(v.AsBoolean()); }},
+        {"Transparent", [](TLabel& l, const TValue& v) { l.SetTransparent(v.AsBoolean()); }},
+        {"Alignment", [](TLabel& l, const TValue& v) { l.SetAlignment(AlignmentFromValue(v)); }},
+    };
+    if (!SetPublishedProperty(*this, published, name, value))
         TControl::SetProperty(name, value);
 }

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "detail/CursorImage.h"
 #include "Resources.h"
+#include "detail/CursorImage.h"
 
 // The executable's module: its resources, and the cursors loaded from them, which live as long
 // as the program (as shared cursor resources do).

@@ -50,6 +50,48 @@ TEST_F(PropertiesTest, ANewValueRepaintsAndTheSameValueDoesNot) {
     }
 }
 
+// The same rule for the setters of the other controls: the buttons' pictures and flatness, the
+// bar's range and position, the panel's bevel.
+TEST_F(PropertiesTest, EveryControlRepaintsForANewValueOnly) {
+    TSpeedButton* speed = form->SourceA;
+    TBitBtn* bit = form->Push;
+    TProgressBar* bar = form->Bar;
+    TPanel* panel = form->Panel;
+    const auto otherGlyph = form->SourceB->Glyph() != speed->Glyph() ? form->SourceB->Glyph() : nullptr;
+    const struct {
+        const char* what;
+        TControl* control;
+        std::function<void()> change;
+        bool repaints;
+    } cases[] = {
+        {"speed button, same picture", speed, [&] { speed->SetGlyph(speed->Glyph()); }, false},
+        {"speed button, new picture", speed, [&] { speed->SetGlyph(otherGlyph); }, true},
+        {"speed button, same flatness", speed, [&] { speed->SetFlat(speed->Flat()); }, false},
+        {"speed button, flat", speed, [&] { speed->SetFlat(!speed->Flat()); }, true},
+        {"bit button, same picture", bit, [&] { bit->SetGlyph(bit->Glyph()); }, false},
+        {"bit button, no picture", bit, [&] { bit->SetGlyph(bit->Glyph() ? nullptr : speed->Glyph()); },
+         true},
+        {"bar, same position", bar, [&] { bar->SetPosition(bar->Position()); }, false},
+        {"bar, same maximum", bar, [&] { bar->SetMax(bar->Max()); }, false},
+        {"bar, same minimum", bar, [&] { bar->SetMin(bar->Min()); }, false},
+        {"bar, new maximum", bar, [&] { bar->SetMax(bar->Max() + 10); }, true},
+        {"bar, new position", bar, [&] { bar->SetPosition(bar->Position() == 5 ? 6 : 5); }, true},
+        {"panel, same bevel", panel, [&] { panel->SetBevelOuter(panel->BevelOuter()); }, false},
+        {"panel, new bevel", panel,
+         [&] {
+             panel->SetBevelOuter(panel->BevelOuter() == TPanelBevel::bvNone ? TPanelBevel::bvRaised
+                                                                             : TPanelBevel::bvNone);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(DrawnOut());
+        c.change();
+        EXPECT_EQ(c.control->Widget()->damage() != 0 || Window()->damage() != 0, c.repaints);
+    }
+}
+
 TEST_F(PropertiesTest, TheSameCaptionIsNotMeasuredAgain) {
     TLabel* label = form->Readout;
     // A width set by hand stays until the label measures its text again.
