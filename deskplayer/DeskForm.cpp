@@ -10,53 +10,53 @@ TForm1::TForm1(TComponent* AOwner) : TCaptionlessForm(AOwner) {
 }
 
 void TForm1::PublishComponents() {
-    PublishField("Panel1", Panel1);
-    PublishField("ExitButton", ExitButton);
-    PublishField("Bevel1", Bevel1);
-    PublishField("Bevel2", Bevel2);
-    PublishField("Label1", Label1);
-    PublishField("WavButton", WavButton);
-    PublishField("MIDIButton", MIDIButton);
-    PublishField("CDButton", CDButton);
-    PublishField("Label2", Label2);
-    PublishField("Label3", Label3);
-    PublishField("Label4", Label4);
-    PublishField("Label6", Label6);
-    PublishField("Panel2", Panel2);
-    PublishField("Time", Time);
-    PublishField("Trk", Trk);
-    PublishField("TrkLength", TrkLength);
-    PublishField("Trks", Trks);
-    PublishField("CDLength", CDLength);
-    PublishField("Status", Status);
-    PublishField("ProgressBar1", ProgressBar1);
-    PublishField("EndButton", EndButton);
-    PublishField("PlayButton", PlayButton);
-    PublishField("PauseButton", PauseButton);
-    PublishField("EjectButton", EjectButton);
-    PublishField("BackButton", BackButton);
-    PublishField("NextButton", NextButton);
-    PublishField("MediaPlayer1", MediaPlayer1);
-    PublishField("Timer1", Timer1);
-    PublishField("OpenDialog1", OpenDialog1);
-    PublishField("Timer2", Timer2);
-    PublishField("OpenDialog2", OpenDialog2);
+    PUBLISHED_FIELD(Panel1);
+    PUBLISHED_FIELD(ExitButton);
+    PUBLISHED_FIELD(Bevel1);
+    PUBLISHED_FIELD(Bevel2);
+    PUBLISHED_FIELD(Label1);
+    PUBLISHED_FIELD(WavButton);
+    PUBLISHED_FIELD(MIDIButton);
+    PUBLISHED_FIELD(CDButton);
+    PUBLISHED_FIELD(Label2);
+    PUBLISHED_FIELD(Label3);
+    PUBLISHED_FIELD(Label4);
+    PUBLISHED_FIELD(Label6);
+    PUBLISHED_FIELD(Panel2);
+    PUBLISHED_FIELD(Time);
+    PUBLISHED_FIELD(Trk);
+    PUBLISHED_FIELD(TrkLength);
+    PUBLISHED_FIELD(Trks);
+    PUBLISHED_FIELD(CDLength);
+    PUBLISHED_FIELD(Status);
+    PUBLISHED_FIELD(ProgressBar1);
+    PUBLISHED_FIELD(EndButton);
+    PUBLISHED_FIELD(PlayButton);
+    PUBLISHED_FIELD(PauseButton);
+    PUBLISHED_FIELD(EjectButton);
+    PUBLISHED_FIELD(BackButton);
+    PUBLISHED_FIELD(NextButton);
+    PUBLISHED_FIELD(MediaPlayer1);
+    PUBLISHED_FIELD(Timer1);
+    PUBLISHED_FIELD(OpenDialog1);
+    PUBLISHED_FIELD(Timer2);
+    PUBLISHED_FIELD(OpenDialog2);
 }
 
 void TForm1::PublishHandlers() {
-    PublishMethod("FormShow", &TForm1::FormShow);
-    PublishMethod("ExitButtonClick", &TForm1::ExitButtonClick);
-    PublishMethod("PlayButtonClick", &TForm1::PlayButtonClick);
-    PublishMethod("PauseButtonClick", &TForm1::PauseButtonClick);
-    PublishMethod("EndButtonClick", &TForm1::EndButtonClick);
-    PublishMethod("NextButtonClick", &TForm1::NextButtonClick);
-    PublishMethod("BackButtonClick", &TForm1::BackButtonClick);
-    PublishMethod("EjectButtonClick", &TForm1::EjectButtonClick);
-    PublishMethod("WavButtonClick", &TForm1::WavButtonClick);
-    PublishMethod("MIDIButtonClick", &TForm1::MIDIButtonClick);
-    PublishMethod("Timer2Timer", &TForm1::Timer2Timer);
-    PublishMethod("CDButtonClick", &TForm1::CDButtonClick);
-    PublishMethod("Timer1Timer", &TForm1::Timer1Timer);
+    PUBLISHED_METHOD(TForm1, FormShow);
+    PUBLISHED_METHOD(TForm1, ExitButtonClick);
+    PUBLISHED_METHOD(TForm1, PlayButtonClick);
+    PUBLISHED_METHOD(TForm1, PauseButtonClick);
+    PUBLISHED_METHOD(TForm1, EndButtonClick);
+    PUBLISHED_METHOD(TForm1, NextButtonClick);
+    PUBLISHED_METHOD(TForm1, BackButtonClick);
+    PUBLISHED_METHOD(TForm1, EjectButtonClick);
+    PUBLISHED_METHOD(TForm1, WavButtonClick);
+    PUBLISHED_METHOD(TForm1, MIDIButtonClick);
+    PUBLISHED_METHOD(TForm1, Timer2Timer);
+    PUBLISHED_METHOD(TForm1, CDButtonClick);
+    PUBLISHED_METHOD(TForm1, Timer1Timer);
 }
 
 void TForm1::FormShow(TObject*) {

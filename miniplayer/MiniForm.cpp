@@ -15,39 +15,39 @@ TForm1::TForm1(TComponent* AOwner) : TCaptionlessForm(AOwner) {
 }
 
 void TForm1::PublishComponents() {
-    PublishField("PopupMenu1", PopupMenu1);
-    PublishField("Play1", Play1);
-    PublishField("Stop1", Stop1);
-    PublishField("Next1", Next1);
-    PublishField("Next2", Next2);
-    PublishField("PreviousTrack1", PreviousTrack1);
-    PublishField("Eject1", Eject1);
-    PublishField("N1", N1);
-    PublishField("Exit1", Exit1);
-    PublishField("MediaPlayer1", MediaPlayer1);
-    PublishField("Panel1", Panel1);
-    PublishField("BackButton", BackButton);
-    PublishField("PlayButton", PlayButton);
-    PublishField("PauseButton", PauseButton);
-    PublishField("StopButton", StopButton);
-    PublishField("NextButton", NextButton);
-    PublishField("EjectButton", EjectButton);
+    PUBLISHED_FIELD(PopupMenu1);
+    PUBLISHED_FIELD(Play1);
+    PUBLISHED_FIELD(Stop1);
+    PUBLISHED_FIELD(Next1);
+    PUBLISHED_FIELD(Next2);
+    PUBLISHED_FIELD(PreviousTrack1);
+    PUBLISHED_FIELD(Eject1);
+    PUBLISHED_FIELD(N1);
+    PUBLISHED_FIELD(Exit1);
+    PUBLISHED_FIELD(MediaPlayer1);
+    PUBLISHED_FIELD(Panel1);
+    PUBLISHED_FIELD(BackButton);
+    PUBLISHED_FIELD(PlayButton);
+    PUBLISHED_FIELD(PauseButton);
+    PUBLISHED_FIELD(StopButton);
+    PUBLISHED_FIELD(NextButton);
+    PUBLISHED_FIELD(EjectButton);
 }
 
 void TForm1::PublishHandlers() {
-    PublishMethod("FormShow", &TForm1::FormShow);
-    PublishMethod("PlayButtonClick", &TForm1::PlayButtonClick);
-    PublishMethod("PauseButtonClick", &TForm1::PauseButtonClick);
-    PublishMethod("StopButtonClick", &TForm1::StopButtonClick);
-    PublishMethod("NextButtonClick", &TForm1::NextButtonClick);
-    PublishMethod("BackButtonClick", &TForm1::BackButtonClick);
-    PublishMethod("Exit1Click", &TForm1::Exit1Click);
-    PublishMethod("Play1Click", &TForm1::Play1Click);
-    PublishMethod("Next1Click", &TForm1::Next1Click);
-    PublishMethod("Stop1Click", &TForm1::Stop1Click);
-    PublishMethod("Next2Click", &TForm1::Next2Click);
-    PublishMethod("PreviousTrack1Click", &TForm1::PreviousTrack1Click);
-    PublishMethod("Eject1Click", &TForm1::Eject1Click);
+    PUBLISHED_METHOD(TForm1, FormShow);
+    PUBLISHED_METHOD(TForm1, PlayButtonClick);
+    PUBLISHED_METHOD(TForm1, PauseButtonClick);
+    PUBLISHED_METHOD(TForm1, StopButtonClick);
+    PUBLISHED_METHOD(TForm1, NextButtonClick);
+    PUBLISHED_METHOD(TForm1, BackButtonClick);
+    PUBLISHED_METHOD(TForm1, Exit1Click);
+    PUBLISHED_METHOD(TForm1, Play1Click);
+    PUBLISHED_METHOD(TForm1, Next1Click);
+    PUBLISHED_METHOD(TForm1, Stop1Click);
+    PUBLISHED_METHOD(TForm1, Next2Click);
+    PUBLISHED_METHOD(TForm1, PreviousTrack1Click);
+    PUBLISHED_METHOD(TForm1, Eject1Click);
 }
 
 void TForm1::FormShow(TObject*) {

@@ -129,6 +129,11 @@ class TForm : public TWinControl {
     std::map<std::string, TNotifyEvent> methods_;
 };
 
+// A form's field or handler published under the name it has in the code, so that each name is
+// written once: PUBLISHED_FIELD(PlayButton); PUBLISHED_METHOD(TForm1, PlayButtonClick);
+#define PUBLISHED_FIELD(field) PublishField(#field, field)
+#define PUBLISHED_METHOD(FormClass, method) PublishMethod(#method, &FormClass::method)
+
 class TScreen {
   public:
     // The application-wide cursor: while it is not crDefault it overrides every form's and
