@@ -79,7 +79,7 @@ fi
 
 # --- playback: processor time of a 20 s file, and the delay to the first frame --------------------
 if want wav; then
-    "$bin/bench_pcmtool" write "$WORK/tone20.wav" 20
+    "$TOOLS_DIR/pcmtool" write "$WORK/tone20.wav" 20
     cpu_mci="" cpu_paplay="" wall_mci="" wall_paplay=""
     for ((run = 1; run <= play_runs; run++)); do
         read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" "$bin/mci_play" play "$WORK/tone20.wav")"
@@ -118,7 +118,7 @@ if want midi; then
     command -v fluidsynth >/dev/null || fail "no fluidsynth command line (Debian package fluidsynth, in scripts/setup.sh)"
     # All Sound Off at the end: FluidSynth's file player otherwise renders on until every release has
     # rung out (46 s in all for this piece), where the media layer stops at the piece's end.
-    "$bin/bench_midtool" write "$WORK/dense20.mid" 20 16 --hush
+    "$TOOLS_DIR/midtool" write "$WORK/dense20.mid" 20 16 --hush
     # mci_render DELAY: cputime's line for the media layer playing the piece into SDL's disk output,
     # which writes to /dev/null and pauses DELAY ms after each buffer (0: not at all).
     mci_render() {
@@ -171,8 +171,8 @@ fi
 if want cd; then
     # One audio track of 20 s in an image (the drive, MCI_CDAUDIO_DEVICE), and a WAV file of the same
     # samples, frame for frame; both go through the same output (the SDL_AUDIODRIVER above).
-    "$bin/bench_disctool" write "$WORK/cd20.cue" 20 >/dev/null
-    "$bin/bench_disctool" wav "$WORK/cd20.wav" 20
+    "$TOOLS_DIR/disctool" write "$WORK/cd20.cue" 20 >/dev/null
+    "$TOOLS_DIR/disctool" wav "$WORK/cd20.wav" 20
     cpu_cd="" cpu_wav="" wall_cd="" wall_wav=""
     # The two take turns, so that drift in the machine's load touches both alike.
     for ((run = 1; run <= play_runs; run++)); do
@@ -202,7 +202,7 @@ if want mini; then
     mini=$BUILD_DIR/miniplayer/PipquillProject
     [ -x "$mini" ] || fail "no mini player at $mini"
     # A disc in the drive, so that no box holds the window back; the device opens it at start.
-    "$bin/bench_disctool" write "$WORK/mini.cue" 2 >/dev/null
+    "$TOOLS_DIR/disctool" write "$WORK/mini.cue" 2 >/dev/null
     floor_geometry=176x28+305+320 # the mini player's window: 170 x 22 inside a 3-pixel frame
     echo "Mini player start-up against a bare $floor_geometry window, median of $runs runs (exec to window mapped;"
     echo "  peak RSS by /usr/bin/time -f %M; a one-track disc image in the drive)"
@@ -211,9 +211,9 @@ fi
 
 # --- the desk player's message loop: its longest stall over what a user does ----------------------
 if want desk; then
-    "$bin/bench_pcmtool" write "$WORK/desk.wav" 5 >/dev/null
-    "$bin/bench_midtool" write "$WORK/desk.mid" 5 16
-    "$bin/bench_disctool" write "$WORK/desk.cue" 3 3 3 >/dev/null
+    "$TOOLS_DIR/pcmtool" write "$WORK/desk.wav" 5 >/dev/null
+    "$TOOLS_DIR/midtool" write "$WORK/desk.mid" 5 16
+    "$TOOLS_DIR/disctool" write "$WORK/desk.cue" 3 3 3 >/dev/null
     echo "The desk player's message loop: longest stall of a 5 ms probe timer over open, play, pause, stop,"
     echo "  next, eject of a WAV file, a MIDI file (the first: SoundFont not loaded) and a disc image, then Exit"
     for state in running frozen; do
@@ -230,7 +230,7 @@ fi
 
 # --- the control path: requests while the sound server is frozen, then gone ----------------------------
 if want control; then
-    "$bin/bench_pcmtool" write "$WORK/tone5.wav" 5 >/dev/null
+    "$TOOLS_DIR/pcmtool" write "$WORK/tone5.wav" 5 >/dev/null
     out=$("$bin/mci_play" restart "$WORK/tone5.wav" "$restart_runs") || fail "mci_play restart: $out"
     read -r _ _ med _ worst <<<"$(grep '^extra ' <<<"$out")"
     echo "A server restarted a second into a 5 s play, $restart_runs times: the run plays on to its end, and the gap"

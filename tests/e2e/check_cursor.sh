@@ -3,7 +3,7 @@
 # (32 x 32, hot spot at the top-left corner); over the panel and its buttons the standard arrow.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-tool cursorprobe -lX11 -lXfixes
+tool cursorprobe
 start_xvfb
 start_player
 

@@ -25,7 +25,7 @@ verdict=$("$pcm" match "$WORK/recording.raw" "$WORK/tone.wav" 100) || fail "reco
 PLAYER_ARGS=("$WORK/broken.wav")
 start_player -u SDL_AUDIODRIVER
 box_up() { [ -n "$(visible_windows Error)" ]; }
-wait_for 10 box_up || fail "no box for a file that cannot be opened; windows up: $(other_windows)"
+wait_for 10 box_up || fail "no box for a file that cannot be opened; windows up: $(all_windows "${MAIN_WIN:-}")"
 [ "$(box_text "$(visible_windows Error)" | awk '/^-+$/ { part++; next } part == 2')" = "Error opening file" ] ||
     fail "the box does not say \"Error opening file\""
 close_box "$(visible_windows Error)" Return

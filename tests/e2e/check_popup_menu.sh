@@ -21,7 +21,7 @@ mini_window() {
 # answer_no_disc_box: presses Return in the "No disc in CD-ROM drive" box.
 answer_no_disc_box() {
     local box
-    wait_for 10 window_count ERROR 1 || fail "no \"No disc\" box came up; windows: $(other_windows)"
+    wait_for 10 window_count ERROR 1 || fail "no \"No disc\" box came up; windows: $(all_windows "${MAIN_WIN:-}")"
     box=$(visible_windows ERROR)
     xdotool windowfocus --sync "$box" key Return
     wait_for 5 window_count ERROR 0 || fail "Return did not close the \"No disc\" box"
@@ -52,7 +52,7 @@ env MCI_CDAUDIO_DEVICE="$WORK/no-disc.cue" SDL_AUDIODRIVER=dummy "$PROGRAM" >"$W
 PLAYER_PID=$!
 started "$PLAYER_PID"
 answer_no_disc_box
-wait_for 10 mini_window || fail "the player's ${MINI_W}x$MINI_H window did not appear; windows: $(other_windows)"
+wait_for 10 mini_window || fail "the player's ${MINI_W}x$MINI_H window did not appear; windows: $(all_windows "${MAIN_WIN:-}")"
 MAIN_WIN=$(mini_window)
 
 # Back (0), Play (25) are enabled, Pause (50) and Stop (75) disabled while nothing plays; the

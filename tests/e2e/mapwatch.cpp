@@ -1,6 +1,5 @@
 // mapwatch: tells, as they happen, which top-level windows are mapped and unmapped on the display,
 // so that a check can tell what showed before what, however briefly it showed.
-// links: -lX11
 //
 // Prints "ready" once it listens, then one line per event on the root window's children:
 // "map ID override 0|1" and "unmap ID" (ID in decimal, as xdotool prints window ids). On SIGUSR1 it

@@ -1,6 +1,5 @@
 // pcmtool: writes the tone files the end-to-end checks play, and checks what a sound server's
 // monitor recorded: against such a file, or for the sound of a file whose samples are not known.
-// links: -lsndfile
 //
 //   pcmtool write FILE SECONDS
 //       16-bit, 44,100 Hz, stereo. Left: a sine sweeping upward from 220 Hz; right: a 523 Hz sine
