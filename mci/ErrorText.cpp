@@ -58,6 +58,15 @@ constexpr ErrorText errorTexts[] = {
     {MCIERR_CD_NO_DISC, "There is no disc in the CD drive, or its tray is open."},
     {MCIERR_CD_UNREADABLE, "The disc in the CD drive cannot be read as an audio CD."},
     {MCIERR_CD_NOT_READY, "The disc in the CD drive is still being read."},
+    {MCIERR_CD_SHEET_INVALID,
+     "The disc image's cue sheet is not valid: it is larger than 1 MB, lists no track "
+     "or more than 99, or its tracks or indexes are missing, out of order or "
+     "overlapping."},
+    {MCIERR_CD_SHEET_FILE_MISSING, "A file the disc image's cue sheet names cannot be found."},
+    {MCIERR_CD_SHEET_FILE_UNREADABLE, "A file the disc image's cue sheet names cannot be read, or is shorter "
+                                      "than the sheet's indexes."},
+    {MCIERR_CD_SHEET_AUDIO_FORMAT, "An audio file the disc image's cue sheet names is not 44,100 Hz 16-bit "
+                                   "stereo."},
 };
 
 const char* findText(MCIERROR code) {

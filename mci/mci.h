@@ -113,6 +113,11 @@ inline constexpr MCIERROR MCIERR_CD_NO_ACCESS = 32;
 inline constexpr MCIERROR MCIERR_CD_NO_DISC = 33;
 inline constexpr MCIERROR MCIERR_CD_UNREADABLE = 34;
 inline constexpr MCIERROR MCIERR_CD_NOT_READY = 35;
+// A disc image's cue sheet that cannot be played, and why.
+inline constexpr MCIERROR MCIERR_CD_SHEET_INVALID = 36;
+inline constexpr MCIERROR MCIERR_CD_SHEET_FILE_MISSING = 37;
+inline constexpr MCIERROR MCIERR_CD_SHEET_FILE_UNREADABLE = 38;
+inline constexpr MCIERROR MCIERR_CD_SHEET_AUDIO_FORMAT = 39;
 
 // Parameter records. dwCallback belongs to MCI_NOTIFY and is ignored.
 struct MCI_GENERIC_PARMS {

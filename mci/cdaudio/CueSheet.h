@@ -1,18 +1,57 @@
-// What a cue sheet names as its disc's data: the file of its FILE line, resolved against the
-// sheet's folder as sheets are written (a name with spaces or brackets in quotes; when that exact
-// name is missing, a name that differs only in case, as sheets made on other systems need). A
-// sheet with no FILE line names the .bin of its own name. Sheets over 1 MB are not read.
+// A cue sheet read for what it says: its FILE lines, each resolved against the sheet's folder as
+// sheets are written (a name with spaces or brackets in quotes; when that exact name is missing, a
+// name in that folder that differs only in case, as sheets made on other systems need), the tracks
+// of each file with their INDEX 00 and INDEX 01, PREGAP and POSTGAP, and the disc's and tracks'
+// TITLE and PERFORMER. REM, CATALOG, ISRC, FLAGS, SONGWRITER and other lines are skipped. Text in
+// UTF-8 is kept as it is; bytes that are not UTF-8 are read as Windows-1252.
+//
+// Times in a sheet are MSF (minutes, seconds, frames of 1/75 s): one CD sector each frame.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "mci/mci.h"
 
 namespace mci {
 
-struct CueData {
-    std::string path;    // the data file; empty when the sheet cannot be read
-    bool binary = false; // one FILE line, of type BINARY: what the BIN/CUE reader plays
+// BINARY: raw 16-bit little-endian samples; MOTOROLA: big-endian; WAVE: any audio file libsndfile
+// opens (WAV, FLAC, AIFF, Ogg), which must hold 44.1 kHz 16-bit stereo.
+enum class CueFileType { Binary, Motorola, Wave };
+
+struct CueTrack {
+    std::uint32_t number = 0;
+    bool audio = true;
+    std::uint32_t sectorBytes = 2352;      // what one sector takes in a BINARY or MOTOROLA file
+    std::optional<std::uint32_t> index00;  // in sectors from the start of its file
+    std::uint32_t index01 = 0;             // in sectors from the start of its file
+    std::uint32_t pregap = 0, postgap = 0; // sectors of silence not held in the file
+    std::string title, performer;
 };
 
-CueData cueDataOf(const std::string& sheet);
+struct CueFile {
+    std::string path; // resolved; may name a file that does not exist
+    CueFileType type = CueFileType::Binary;
+    std::vector<CueTrack> tracks;
+};
+
+struct CueSheet {
+    std::vector<CueFile> files;
+    std::string title, performer;
+};
+
+// Sheets larger than this are refused before they are read.
+constexpr std::uintmax_t largestCueSheet = 1u << 20;
+
+// 0, or MCIERR_CD_SHEET_INVALID for a sheet that is too large, names no track, has more than 99,
+// tracks out of order, an INDEX 01 missing, indexes that decrease, or a file type or track mode
+// that is not a CD's; MCIERR_CD_UNREADABLE when it cannot be read at all.
+MCIERROR readCueSheet(const std::string& path, CueSheet& sheet);
+
+// The files a sheet names, resolved (nothing when it cannot be read): what a virtual drive
+// watches besides the sheet.
+std::vector<std::string> cueFilesOf(const std::string& path);
 
 } // namespace mci

@@ -5,12 +5,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 
 #include "mci/Modules.h"
+#include "mci/cdaudio/CueSheet.h"
 #include "mci/cdaudio/DiscToc.h"
-#include "mci/cdaudio/ImageDrive.h"
 
 namespace mci {
 
@@ -37,64 +36,49 @@ driver_id_t driverFor(DiscFormat format) {
 
 } // namespace
 
-namespace {
-
-// libcdio's BIN/CUE reader opens the .bin of the sheet's own name, whatever its FILE line says.
-// For a sheet that names another file, it is given a private folder where a link of the sheet
-// and a link of that file carry matching names. The folder goes with the reader.
-std::string sheetForLibcdio(const Drive& drive, std::string& privateFolder) {
-    const std::string data = drive.dataFile();
-    if (drive.format() != DiscFormat::CueSheet || data.empty() || data == binPathFor(drive.path()))
-        return drive.path();
-    char pattern[] = "/tmp/mci-cue-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        return drive.path();
-    privateFolder = pattern;
-    std::error_code ignored;
-    const std::filesystem::path folder = privateFolder;
-    std::filesystem::create_symlink(std::filesystem::absolute(drive.path(), ignored), folder / "disc.cue",
-                                    ignored);
-    std::filesystem::create_symlink(std::filesystem::absolute(data, ignored), folder / "disc.bin", ignored);
-    return (folder / "disc.cue").string();
-}
-
-void removeFolder(const std::string& folder) {
-    std::error_code ignored;
-    if (!folder.empty())
-        std::filesystem::remove_all(folder, ignored);
-}
-
-} // namespace
-
+// A cue sheet is read by this layer itself, over whatever files it names; a cdrdao TOC sheet and a
+// real drive through libcdio.
 MCIERROR DiscReader::open(const Drive& drive, std::unique_ptr<DiscReader>& reader) {
+    if (drive.format() == DiscFormat::CueSheet)
+        return openCueSheet(drive.path(), reader);
     quietLibcdio();
-    if (!drive.playableSheet())
-        return MCIERR_CD_UNREADABLE;
-    std::string privateFolder;
-    const std::string sheet = sheetForLibcdio(drive, privateFolder);
-    CdIo_t* cdio = cdio_open(sheet.c_str(), driverFor(drive.format()));
+    CdIo_t* cdio = cdio_open(drive.path().c_str(), driverFor(drive.format()));
     std::optional<TableOfContents> toc = cdio ? readDiscToc(cdio) : std::nullopt;
     if (!toc) {
         if (cdio != nullptr)
             cdio_destroy(cdio);
-        removeFolder(privateFolder);
         return MCIERR_CD_UNREADABLE;
     }
-    reader.reset(new DiscReader(cdio, std::move(*toc), drive.format() == DiscFormat::RealDrive));
-    reader->privateFolder_ = privateFolder;
+    reader.reset(new DiscReader(std::move(*toc)));
+    reader->cdio_ = cdio;
+    reader->checked_ = drive.format() == DiscFormat::RealDrive;
+    return 0;
+}
+
+MCIERROR DiscReader::openCueSheet(const std::string& path, std::unique_ptr<DiscReader>& reader) {
+    CueSheet sheet;
+    if (MCIERROR error = readCueSheet(path, sheet))
+        return error;
+    std::unique_ptr<CueImage> image;
+    if (MCIERROR error = CueImage::open(sheet, image))
+        return error;
+    reader.reset(new DiscReader(image->toc()));
+    reader->image_ = std::move(image);
     return 0;
 }
 
 DiscReader::~DiscReader() {
     checkedReader_.reset();
-    cdio_destroy(cdio_);
-    removeFolder(privateFolder_);
+    if (cdio_ != nullptr)
+        cdio_destroy(cdio_);
 }
 
 // A real drive's sectors go through paranoia. An image holds its samples exactly, with no jitter or
 // scratch to check for, so its sectors are read as they are: a fraction of the cost. The caller
 // asks only for sectors of the audio tracks, so no read goes past the lead-out.
 SectorRead DiscReader::read(std::uint32_t sector, std::byte* out) {
+    if (image_)
+        return image_->read(sector, out);
     return checked_ ? readChecked(sector, out) : readAsIs(sector, out);
 }
 

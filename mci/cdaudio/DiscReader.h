@@ -1,8 +1,8 @@
-// Reads an audio disc through libcdio: its table of contents, and its audio one sector at a time.
-// A real drive's sectors are verified by paranoia (a CheckedReader, loaded on the first read);
-// an image's are read as they are. Opening reads the table of contents only, which the drive
-// keeps at hand; reads belong to the thread that feeds the output. After opening, one thread at a
-// time uses the reader.
+// Reads an audio disc: its table of contents, and its audio one sector at a time. A real drive and a
+// cdrdao TOC image are read through libcdio, a real drive's sectors verified by paranoia (a
+// CheckedReader, loaded on the first read); a cue sheet's image is read by CueImage, as it is. Opening reads
+// the table of contents only, which the drive keeps at hand; reads belong to the thread that feeds the
+// output. After opening, one thread at a time uses the reader.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "mci/cdaudio/CheckedReader.h"
+#include "mci/cdaudio/CueImage.h"
 #include "mci/cdaudio/Drive.h"
 #include "mci/cdaudio/TableOfContents.h"
 
@@ -17,27 +18,30 @@ namespace mci {
 
 class DiscReader {
   public:
-    // MCIERR_CD_UNREADABLE when libcdio cannot read a table of contents from the drive's disc.
+    // MCIERR_CD_UNREADABLE when libcdio cannot read a table of contents from the drive's disc; a
+    // cue sheet's own errors (CueSheet.h, CueImage.h) for one that cannot be played.
     static MCIERROR open(const Drive& drive, std::unique_ptr<DiscReader>& reader);
     ~DiscReader();
     DiscReader(const DiscReader&) = delete;
     DiscReader& operator=(const DiscReader&) = delete;
 
     const TableOfContents& toc() const { return toc_; }
+    // The titles and performers a cue sheet gives; nothing for other discs.
+    DiscText text() const { return image_ ? image_->text() : DiscText{}; }
     // Reads sectorBytes bytes of the sector into out; silence where it is Unreadable.
     SectorRead read(std::uint32_t sector, std::byte* out);
 
   private:
-    DiscReader(_CdIo* cdio, TableOfContents toc, bool checked)
-        : cdio_(cdio), toc_(std::move(toc)), checked_(checked) {}
+    explicit DiscReader(TableOfContents toc) : toc_(std::move(toc)) {}
+    static MCIERROR openCueSheet(const std::string& path, std::unique_ptr<DiscReader>& reader);
     SectorRead readChecked(std::uint32_t sector, std::byte* out);
     SectorRead readAsIs(std::uint32_t sector, std::byte* out);
 
-    _CdIo* cdio_;
     TableOfContents toc_;
-    bool checked_;                                 // read through paranoia's checks (a real drive)
+    _CdIo* cdio_ = nullptr;                        // a drive or a TOC image
+    bool checked_ = false;                         // read through paranoia's checks (a real drive)
     std::unique_ptr<CheckedReader> checkedReader_; // once the first checked read loaded it
-    std::string privateFolder_;                    // links that let libcdio read a sheet naming another .bin
+    std::unique_ptr<CueImage> image_;              // a cue sheet's image
 };
 
 } // namespace mci

@@ -34,10 +34,6 @@ class Drive {
     virtual DriveState state() const = 0;
     virtual MCIERROR eject() = 0;
     virtual MCIERROR closeTray() = 0;
-    // A disc image's data file (the .bin a cue sheet names), and whether the BIN/CUE reader can
-    // play the sheet; nothing for a real drive or a TOC sheet.
-    virtual std::string dataFile() const { return {}; }
-    virtual bool playableSheet() const { return true; }
 
   private:
     std::string path_;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mci {
 
@@ -20,10 +21,10 @@ struct FileSignature {
 
 FileSignature signatureOf(const std::string& path);
 
-// A disc image: its sheet (the .cue or .toc) and, for a cue sheet, its .bin.
+// A disc image: its sheet (the .cue or .toc) and, for a cue sheet, every file it names.
 struct ImageSignature {
     FileSignature sheet;
-    FileSignature data;
+    std::vector<FileSignature> files;
     bool operator==(const ImageSignature&) const = default;
 };
 

@@ -1,20 +1,9 @@
 #include "mci/cdaudio/ImageDrive.h"
 
-#include <cctype>
-
+#include "mci/cdaudio/CueSheet.h"
 #include "mci/cdaudio/VirtualTray.h"
 
 namespace mci {
-
-std::string binPathFor(const std::string& cueSheet) {
-    const std::string cue = "cue", bin = "bin";
-    std::string path = cueSheet;
-    for (std::size_t i = 0; i < cue.size() && i < path.size(); ++i) {
-        char& c = path[path.size() - cue.size() + i];
-        c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(bin[i])) : bin[i];
-    }
-    return path;
-}
 
 ImageDrive::ImageDrive(std::string sheet, DiscFormat format) : Drive(std::move(sheet), format) {}
 
@@ -22,27 +11,18 @@ DriveState ImageDrive::state() const {
     const ImageSignature now = signatureNow();
     if (virtualTrayOpen(path(), now))
         return {DiscPresence::TrayOpen, now};
-    const bool filesThere = now.sheet.exists && (format() != DiscFormat::CueSheet || now.data.exists);
-    return {filesThere ? DiscPresence::DiscIn : DiscPresence::NoDisc, now};
+    return {now.sheet.exists ? DiscPresence::DiscIn : DiscPresence::NoDisc, now};
 }
 
-std::string ImageDrive::dataFile() const {
-    return dataOf(signatureOf(path())).path;
-}
-
-bool ImageDrive::playableSheet() const {
-    return format() != DiscFormat::CueSheet || dataOf(signatureOf(path())).binary;
-}
-
-CueData ImageDrive::dataOf(const FileSignature& sheet) const {
+std::vector<std::string> ImageDrive::filesOf(const FileSignature& sheet) const {
     if (format() != DiscFormat::CueSheet || !sheet.exists)
         return {};
     std::lock_guard lock(mutex_);
     if (!(sheet == sheetRead_)) {
-        data_ = cueDataOf(path());
+        files_ = cueFilesOf(path());
         sheetRead_ = sheet;
     }
-    return data_;
+    return files_;
 }
 
 MCIERROR ImageDrive::eject() {
@@ -56,9 +36,10 @@ MCIERROR ImageDrive::closeTray() {
 }
 
 ImageSignature ImageDrive::signatureNow() const {
-    const FileSignature sheet = signatureOf(path());
-    const std::string data = dataOf(sheet).path;
-    return {sheet, data.empty() ? FileSignature{} : signatureOf(data)};
+    ImageSignature now{signatureOf(path()), {}};
+    for (const std::string& file : filesOf(now.sheet))
+        now.files.push_back(signatureOf(file));
+    return now;
 }
 
 } // namespace mci

@@ -396,8 +396,11 @@ TEST_F(CdAudioTest, ACueSheetPlaysTheBinItsFileLineNames) {
         EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
         ASSERT_EQ(play(MCI_WAIT | MCI_FROM | MCI_TO, tmsf(3, 0, 0, 0), tmsf(3, 0, 0, 10)), 0u);
         EXPECT_EQ(played(), "3:0.." + std::to_string(10 * framesPerSector));
+        // The sheet is still there, naming a file that is not: no disc, and the error says why.
         std::filesystem::remove(dir.file(c.onDisk));
-        expectNoDisc(MCI_MODE_NOT_READY);
+        ASSERT_TRUE(discRead());
+        EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 0u);
+        EXPECT_EQ(statusError(MCI_STATUS_NUMBER_OF_TRACKS), MCIERR_CD_SHEET_FILE_MISSING);
         ASSERT_EQ(close(id), 0u);
         opened.clear();
         std::filesystem::remove(sheet);

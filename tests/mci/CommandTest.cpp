@@ -129,15 +129,16 @@ TEST_F(Commands, TheWaveformDeviceCanPlayButNotEject) {
 }
 
 TEST(ErrorText, EveryCodeHasItsOwnTextAndUnknownCodesHaveNone) {
+    constexpr MCIERROR lastCode = MCIERR_CD_SHEET_AUDIO_FORMAT;
     std::set<std::string> texts;
     char text[256];
-    for (MCIERROR code = 0; code <= MCIERR_CD_NOT_READY; ++code) {
+    for (MCIERROR code = 0; code <= lastCode; ++code) {
         ASSERT_TRUE(mciGetErrorStringA(code, text, sizeof text)) << code;
         texts.insert(text);
     }
-    EXPECT_EQ(texts.size(), MCIERR_CD_NOT_READY + 1u);
+    EXPECT_EQ(texts.size(), lastCode + 1u);
     EXPECT_EQ(texts.count(""), 0u);
-    EXPECT_FALSE(mciGetErrorStringA(MCIERR_CD_NOT_READY + 1, text, sizeof text));
+    EXPECT_FALSE(mciGetErrorStringA(lastCode + 1, text, sizeof text));
     EXPECT_STREQ(text, "");
 }
 

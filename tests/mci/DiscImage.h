@@ -87,8 +87,8 @@ inline void writeWhole(const std::filesystem::path& path, const void* bytes, std
     std::filesystem::rename(temporary, path);
 }
 
-// Writes NAME.bin, then NAME.cue: the image is complete once the cue sheet is there.
-inline void writeDiscImage(const std::string& cuePath, const std::vector<ImageTrack>& tracks) {
+// The bytes of a whole image's .bin: each track's pregap and sectors in turn.
+inline std::vector<std::byte> discBytes(const std::vector<ImageTrack>& tracks) {
     std::vector<std::byte> bin;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const auto track = static_cast<std::uint32_t>(i + 1);
@@ -99,6 +99,12 @@ inline void writeDiscImage(const std::string& cuePath, const std::vector<ImageTr
         appendAudio(bin, track, true, tracks[i].pregapSectors);
         appendAudio(bin, track, false, tracks[i].sectors);
     }
+    return bin;
+}
+
+// Writes NAME.bin, then NAME.cue: the image is complete once the cue sheet is there.
+inline void writeDiscImage(const std::string& cuePath, const std::vector<ImageTrack>& tracks) {
+    const std::vector<std::byte> bin = discBytes(tracks);
     const std::filesystem::path cue = cuePath;
     const std::filesystem::path binPath = std::filesystem::path(cuePath).replace_extension(".bin");
     writeWhole(binPath, bin.data(), bin.size());

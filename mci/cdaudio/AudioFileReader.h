@@ -1,0 +1,31 @@
+// The samples of an audio file a cue sheet names as WAVE (any file libsndfile opens: WAV, FLAC,
+// AIFF, Ogg), read as a disc holds them: 16-bit stereo frames at 44,100 Hz. Reading one lives in a
+// module of its own (cdaudio/wave, libmcicdwave.so), loaded for the first such sheet, so that a CD
+// device on a drive or a BIN/CUE image never loads libsndfile.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "mci/mci.h"
+
+namespace mci {
+
+class AudioFileReader {
+  public:
+    virtual ~AudioFileReader() = default;
+    virtual std::uint64_t frames() const = 0;
+    // Reads `count` frames from frame `first` into out (4 bytes each, little-endian); false when the
+    // file gives fewer.
+    virtual bool read(std::uint64_t first, std::size_t count, std::byte* out) = 0;
+};
+
+// The module's entry (kind "audiofile"): opens a file, or says why not: MCIERR_CD_SHEET_FILE_MISSING,
+// MCIERR_CD_SHEET_FILE_UNREADABLE, or MCIERR_CD_SHEET_AUDIO_FORMAT for a file that is not 44.1 kHz
+// 16-bit stereo (it would play at the wrong speed or with a changed sound).
+using AudioFileReaderFactory = MCIERROR (*)(const std::string& path,
+                                            std::unique_ptr<AudioFileReader>& reader);
+
+} // namespace mci

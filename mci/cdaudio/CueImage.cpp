@@ -1,0 +1,205 @@
+#include "mci/cdaudio/CueImage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "mci/Modules.h"
+#include "mci/cdaudio/CdTime.h"
+
+namespace mci {
+
+namespace {
+
+MCIERROR openRaw(const std::string& path, int& descriptor, std::uint64_t& bytes) {
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT ? MCIERR_CD_SHEET_FILE_MISSING : MCIERR_CD_SHEET_FILE_UNREADABLE;
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+        return MCIERR_CD_SHEET_FILE_UNREADABLE;
+    bytes = static_cast<std::uint64_t>(info.st_size);
+    return 0;
+}
+
+MCIERROR openAudio(const std::string& path, std::unique_ptr<AudioFileReader>& reader) {
+    const auto open = moduleConstant<AudioFileReaderFactory>("cdwave", "audiofile");
+    return open ? open(path, reader) : MCIERR_CANNOT_LOAD_DRIVER;
+}
+
+// Where a track's sectors begin in its file: its INDEX 00 when it has one, else its INDEX 01.
+std::uint32_t firstIndex(const CueTrack& track) {
+    return track.index00.value_or(track.index01);
+}
+
+} // namespace
+
+// Lays the files out one after another on the disc, with the gaps' silence between, and notes
+// where each track starts.
+class CueImage::Layout {
+  public:
+    explicit Layout(CueImage& image) : image_(image) {}
+
+    // One file of `sectors` sectors; raw files' byte offsets follow their tracks' sector sizes.
+    void file(int index, const CueFile& file, std::uint32_t sectors) {
+        file_ = &file;
+        fileIndex_ = index;
+        std::uint32_t cursor = 0;
+        for (std::size_t i = 0; i < file.tracks.size(); ++i) {
+            const CueTrack& track = file.tracks[i];
+            emitFile(cursor, track.index01);
+            cursor = track.index01;
+            emitSilence(track.pregap);
+            tracks_.push_back({track.number, position_, 0, track.audio});
+            image_.text_.tracks.push_back({track.title, track.performer});
+            if (track.postgap == 0)
+                continue;
+            const std::uint32_t end = i + 1 < file.tracks.size() ? firstIndex(file.tracks[i + 1]) : sectors;
+            emitFile(cursor, end);
+            cursor = end;
+            emitSilence(track.postgap);
+        }
+        emitFile(cursor, sectors);
+    }
+
+    TableOfContents finish() {
+        for (std::size_t i = 0; i < tracks_.size(); ++i) {
+            const std::uint32_t next = i + 1 < tracks_.size() ? tracks_[i + 1].start : position_;
+            tracks_[i].readableEnd = tracks_[i].audio ? next : tracks_[i].start;
+        }
+        return TableOfContents(tracks_, position_);
+    }
+
+  private:
+    // Sectors [from, to) of the current file, split where the tracks' sector sizes change.
+    void emitFile(std::uint32_t from, std::uint32_t to) {
+        const bool audioFile = image_.files_[static_cast<std::size_t>(fileIndex_)].audio != nullptr;
+        while (from < to) {
+            std::size_t t = 0; // the track whose sectors these are: the last one starting at or before
+            while (t + 1 < file_->tracks.size() && firstIndex(file_->tracks[t + 1]) <= from)
+                ++t;
+            const std::uint32_t end =
+                t + 1 < file_->tracks.size() ? std::min(to, firstIndex(file_->tracks[t + 1])) : to;
+            Span span{position_, end - from, fileIndex_, 0, 0};
+            if (audioFile) {
+                span.offset = std::uint64_t{from} * framesPerSector;
+            } else {
+                span.offset = byteOffset(from, t);
+                span.stride = file_->tracks[t].sectorBytes;
+            }
+            image_.spans_.push_back(span);
+            position_ += end - from;
+            from = end;
+        }
+    }
+
+    // The byte at which sector `sector` of track `t` starts in its raw file.
+    std::uint64_t byteOffset(std::uint32_t sector, std::size_t t) const {
+        const auto& tracks = file_->tracks;
+        std::uint64_t offset = std::uint64_t{firstIndex(tracks[0])} * tracks[0].sectorBytes;
+        for (std::size_t i = 0; i < t; ++i)
+            offset +=
+                std::uint64_t{firstIndex(tracks[i + 1]) - firstIndex(tracks[i])} * tracks[i].sectorBytes;
+        if (sector < firstIndex(tracks[t])) // before the file's first track: its sector size
+            return std::uint64_t{sector} * tracks[t].sectorBytes;
+        return offset + std::uint64_t{sector - firstIndex(tracks[t])} * tracks[t].sectorBytes;
+    }
+
+    void emitSilence(std::uint32_t sectors) {
+        if (sectors == 0)
+            return;
+        image_.spans_.push_back({position_, sectors, -1, 0, 0});
+        position_ += sectors;
+    }
+
+    CueImage& image_;
+    const CueFile* file_ = nullptr;
+    int fileIndex_ = 0;
+    std::uint32_t position_ = 0;
+    std::vector<CdTrack> tracks_;
+};
+
+MCIERROR CueImage::open(const CueSheet& sheet, std::unique_ptr<CueImage>& image) {
+    std::unique_ptr<CueImage> opened(new CueImage);
+    opened->text_.disc = {sheet.title, sheet.performer};
+    Layout layout(*opened);
+    for (const CueFile& file : sheet.files) {
+        OpenFile& open = opened->files_.emplace_back();
+        std::uint64_t sectors = 0;
+        if (file.type == CueFileType::Wave) {
+            if (MCIERROR error = openAudio(file.path, open.audio))
+                return error;
+            if (std::any_of(file.tracks.begin(), file.tracks.end(),
+                            [](const CueTrack& t) { return !t.audio; }))
+                return MCIERR_CD_SHEET_INVALID;
+            sectors = (open.audio->frames() + framesPerSector - 1) / framesPerSector;
+        } else {
+            std::uint64_t bytes = 0;
+            if (MCIERROR error = openRaw(file.path, open.descriptor, bytes))
+                return error;
+            open.bigEndian = file.type == CueFileType::Motorola;
+            const CueTrack& last = file.tracks.back();
+            std::uint64_t before =
+                std::uint64_t{firstIndex(file.tracks.front())} * file.tracks.front().sectorBytes;
+            for (std::size_t i = 0; i + 1 < file.tracks.size(); ++i)
+                before += std::uint64_t{firstIndex(file.tracks[i + 1]) - firstIndex(file.tracks[i])} *
+                          file.tracks[i].sectorBytes;
+            sectors = bytes < before ? 0 : firstIndex(last) + (bytes - before) / last.sectorBytes;
+        }
+        if (sectors <= file.tracks.back().index01 || sectors > 100 * 60 * 75) // past a CD's length
+            return MCIERR_CD_SHEET_FILE_UNREADABLE;
+        layout.file(static_cast<int>(opened->files_.size() - 1), file, static_cast<std::uint32_t>(sectors));
+    }
+    opened->toc_ = layout.finish();
+    image = std::move(opened);
+    return 0;
+}
+
+CueImage::~CueImage() {
+    for (const OpenFile& file : files_)
+        if (file.descriptor >= 0)
+            ::close(file.descriptor);
+}
+
+SectorRead CueImage::read(std::uint32_t sector, std::byte* out) {
+    const auto after = std::upper_bound(spans_.begin(), spans_.end(), sector,
+                                        [](std::uint32_t s, const Span& span) { return s < span.start; });
+    if (after == spans_.begin() || sector >= (after - 1)->start + (after - 1)->length) {
+        std::memset(out, 0, sectorBytes);
+        return SectorRead::Unreadable;
+    }
+    return readSpan(*(after - 1), sector, out);
+}
+
+SectorRead CueImage::readSpan(const Span& span, std::uint32_t sector, std::byte* out) {
+    if (span.file < 0) {
+        std::memset(out, 0, sectorBytes);
+        return SectorRead::Read;
+    }
+    OpenFile& file = files_[static_cast<std::size_t>(span.file)];
+    const std::uint32_t into = sector - span.start;
+    if (file.audio) {
+        // A WAVE file's last sector may be cut short: the rest of it is silence.
+        const std::uint64_t first = span.offset + std::uint64_t{into} * framesPerSector;
+        const std::uint64_t available = file.audio->frames() > first ? file.audio->frames() - first : 0;
+        const std::size_t count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(available, framesPerSector));
+        std::memset(out, 0, sectorBytes);
+        return count == 0 || file.audio->read(first, count, out) ? SectorRead::Read : SectorRead::Failed;
+    }
+    const auto offset = static_cast<off_t>(span.offset + std::uint64_t{into} * span.stride);
+    if (pread(file.descriptor, out, sectorBytes, offset) != static_cast<ssize_t>(sectorBytes)) {
+        std::memset(out, 0, sectorBytes);
+        return SectorRead::Failed;
+    }
+    if (file.bigEndian)
+        for (std::size_t i = 0; i + 1 < sectorBytes; i += 2)
+            std::swap(out[i], out[i + 1]);
+    return SectorRead::Read;
+}
+
+} // namespace mci

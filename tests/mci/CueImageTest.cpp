@@ -1,0 +1,314 @@
+// Disc images as people keep them: cue sheets over a .bin of another name, big-endian samples,
+// WAV and FLAC files, one file per track, pregaps held in the files or as PREGAP silence, data
+// tracks; their titles; and the sheets that cannot be played, each failing with its own error.
+// Every image holds the same three audio tracks (DiscPattern.h: each frame says which track and
+// frame it is), so what is played is checked frame for frame.
+#include <sndfile.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "DiscImage.h"
+#include "MciFixture.h"
+#include "mci/cdaudio/CueImage.h"
+
+namespace {
+
+using discimage::ImageTrack;
+using discimage::sectorBytes;
+using discimage::sectorFrames;
+
+// Track 1 of 2 s, track 2 of 3 s after a 1 s pregap, track 3 of 110 sectors.
+const std::vector<ImageTrack> disc = {{150}, {225, 75}, {110}};
+
+constexpr std::uint32_t tmsf(std::uint32_t track, std::uint32_t m, std::uint32_t s, std::uint32_t f) {
+    return MCI_MAKE_TMSF(track, m, s, f);
+}
+
+std::string frames(std::uint32_t sectors) {
+    return std::to_string(std::uint64_t{sectors} * sectorFrames);
+}
+
+void writeBytes(const std::string& path, const std::vector<std::byte>& bytes) {
+    discimage::writeWhole(path, bytes.data(), bytes.size());
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The samples of `bytes` (16-bit stereo, little-endian) as an audio file libsndfile writes.
+void writeAudioFile(const std::string& path, const std::vector<std::byte>& bytes, int format,
+                    int rate = 44100) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    sf_writef_short(file, reinterpret_cast<const short*>(bytes.data()),
+                    static_cast<sf_count_t>(bytes.size() / 4));
+    sf_close(file);
+}
+
+std::vector<std::byte> swapped(std::vector<std::byte> bytes) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+// The sheet of `disc` over one file of that name and type.
+std::string oneFileSheet(const std::string& name, const char* type) {
+    std::string sheet = discimage::cueSheet(name, disc);
+    sheet.replace(sheet.find("BINARY"), 6, type);
+    return sheet;
+}
+
+class CueImageTest : public MciTest {
+  protected:
+    void TearDown() override {
+        MciTest::TearDown();
+        unsetenv("MCI_CDAUDIO_DEVICE");
+    }
+    // Opens the CD device on the sheet, in TMSF.
+    void openSheet(const std::string& sheet) {
+        setenv("MCI_CDAUDIO_DEVICE", sheet.c_str(), 1);
+        ASSERT_EQ(openType("CDAudio"), 0u);
+        MCI_SET_PARMS parms;
+        parms.dwTimeFormat = MCI_FORMAT_TMSF;
+        ASSERT_EQ(mciSendCommandA(id, MCI_SET, MCI_WAIT | MCI_SET_TIME_FORMAT,
+                                  reinterpret_cast<std::uintptr_t>(&parms)),
+                  0u);
+    }
+    MCIERROR tracksError() {
+        MCI_STATUS_PARMS parms;
+        parms.dwItem = MCI_STATUS_NUMBER_OF_TRACKS;
+        return mciSendCommandA(id, MCI_STATUS, MCI_WAIT | MCI_STATUS_ITEM,
+                               reinterpret_cast<std::uintptr_t>(&parms));
+    }
+    // What a play from `from` to `to` put out, frame by frame.
+    std::string playing(std::uint32_t from, std::uint32_t to) {
+        EXPECT_EQ(play(MCI_WAIT | MCI_FROM | MCI_TO, from, to), 0u);
+        return discpattern::describeFrames(output());
+    }
+};
+
+// Each way of keeping the same disc: its sheet and files written into the test's folder.
+struct ImageKind {
+    const char* what;
+    std::function<std::string(const TempDir&)> write; // returns the sheet's path
+    const char* endOfTrackOne; // the last 10 sectors of track 1 and what follows to track 2's start
+};
+
+const std::string pregapHeard = "1:" + frames(140) + ".." + frames(150) + ", 2 pregap:0.." + frames(75);
+const std::string pregapSilent = "1:" + frames(140) + ".." + frames(150);
+
+TEST_F(CueImageTest, EveryKindOfImagePlaysTheSameDisc) {
+    const std::vector<std::byte> bin = discimage::discBytes(disc);
+    const ImageKind kinds[] = {
+        {"a .bin of another name, with spaces and brackets",
+         [&](const TempDir& d) {
+             writeBytes(d.file("My Album (1999).bin"), bin);
+             writeText(d.file("album.cue"), discimage::cueSheet("My Album (1999).bin", disc));
+             return d.file("album.cue");
+         },
+         pregapHeard.c_str()},
+        {"a name in another case",
+         [&](const TempDir& d) {
+             writeBytes(d.file("tracks.bin"), bin);
+             writeText(d.file("album.cue"), discimage::cueSheet("TRACKS.BIN", disc));
+             return d.file("album.cue");
+         },
+         pregapHeard.c_str()},
+        {"MOTOROLA: big-endian samples",
+         [&](const TempDir& d) {
+             writeBytes(d.file("album.bin"), swapped(bin));
+             writeText(d.file("album.cue"), oneFileSheet("album.bin", "MOTOROLA"));
+             return d.file("album.cue");
+         },
+         pregapHeard.c_str()},
+        {"WAVE over a WAV file",
+         [&](const TempDir& d) {
+             writeAudioFile(d.file("album.wav"), bin, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+             writeText(d.file("album.cue"), oneFileSheet("album.wav", "WAVE"));
+             return d.file("album.cue");
+         },
+         pregapHeard.c_str()},
+        {"WAVE over a FLAC file",
+         [&](const TempDir& d) {
+             writeAudioFile(d.file("album.flac"), bin, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+             writeText(d.file("album.cue"), oneFileSheet("album.flac", "WAVE"));
+             return d.file("album.cue");
+         },
+         pregapHeard.c_str()},
+        {"one file per track, the pregap at the start of track 2's",
+         [&](const TempDir& d) {
+             const auto sectorsAt = [&](std::uint32_t from, std::uint32_t count) {
+                 return std::vector<std::byte>(bin.begin() + static_cast<long>(from * sectorBytes),
+                                               bin.begin() + static_cast<long>((from + count) * sectorBytes));
+             };
+             writeBytes(d.file("01.bin"), sectorsAt(0, 150));
+             writeBytes(d.file("02.bin"), sectorsAt(150, 300));
+             writeBytes(d.file("03.bin"), sectorsAt(450, 110));
+             writeText(d.file("album.cue"),
+                       "REM GENRE Test\nCATALOG 0000000000000\n"
+                       "FILE \"01.bin\" BINARY\n  TRACK 01 AUDIO\n    FLAGS DCP\n"
+                       "    INDEX 01 00:00:00\n"
+                       "FILE \"02.bin\" BINARY\n  TRACK 02 AUDIO\n    ISRC ABCDE1234567\n"
+                       "    INDEX 00 00:00:00\n    INDEX 01 00:01:00\n"
+                       "FILE \"03.bin\" BINARY\n  TRACK 03 AUDIO\n    SONGWRITER \"Someone\"\n"
+                       "    INDEX 01 00:00:00\n");
+             return d.file("album.cue");
+         },
+         pregapHeard.c_str()},
+        {"PREGAP: track 2's pregap as silence the file does not hold",
+         [&](const TempDir& d) {
+             std::vector<std::byte> withoutPregap(bin.begin(), bin.begin() + 150 * sectorBytes);
+             withoutPregap.insert(withoutPregap.end(), bin.begin() + 225 * sectorBytes, bin.end());
+             writeBytes(d.file("album.bin"), withoutPregap);
+             writeText(d.file("album.cue"), "FILE album.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                            "  TRACK 02 AUDIO\n    PREGAP 00:01:00\n    INDEX 01 00:02:00\n"
+                                            "  TRACK 03 AUDIO\n    INDEX 01 00:05:00\n");
+             return d.file("album.cue");
+         },
+         pregapSilent.c_str()},
+    };
+    for (const ImageKind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        TempDir folder;
+        openSheet(kind.write(folder));
+        EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+        EXPECT_EQ(status(MCI_STATUS_POSITION, 2), tmsf(2, 0, 0, 0));
+        EXPECT_EQ(status(MCI_STATUS_LENGTH, 1), MCI_MAKE_MSF(0, 3, 0))
+            << "track 2's pregap counts in track 1";
+        EXPECT_EQ(status(MCI_STATUS_LENGTH, 2), MCI_MAKE_MSF(0, 3, 0));
+        EXPECT_EQ(status(MCI_STATUS_LENGTH, 3), MCI_MAKE_MSF(0, 1, 35));
+        EXPECT_EQ(playing(tmsf(1, 0, 1, 65), tmsf(2, 0, 0, 0)), kind.endOfTrackOne);
+        EXPECT_EQ(playing(tmsf(2, 0, 0, 0), tmsf(3, 0, 0, 0)), "2:0.." + frames(225));
+        EXPECT_EQ(playing(tmsf(3, 0, 0, 0), tmsf(3, 0, 1, 35)), "3:0.." + frames(110));
+        ASSERT_EQ(close(id), 0u);
+        opened.clear();
+    }
+}
+
+TEST_F(CueImageTest, ADataTrackIsListedAndNeverPlayed) {
+    const std::vector<ImageTrack> withData = {{150}, {75, 0, true}, {75}};
+    discimage::writeDiscImage(dir.file("mixed.cue"), withData);
+    openSheet(dir.file("mixed.cue"));
+    EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+    EXPECT_EQ(playing(tmsf(1, 0, 0, 0), tmsf(3, 0, 1, 0)), "1:0.." + frames(150) + ", 3:0.." + frames(75));
+}
+
+// Titles and performers of the disc and its tracks; a sheet in UTF-8 is read as such, one in
+// Windows-1252 as that.
+TEST(CueSheetText, TitlesAndPerformersAreReadAsUtf8OrWindows1252) {
+    TempDir folder;
+    writeBytes(folder.file("a.bin"), discimage::discBytes({{75}, {75}}));
+    const struct {
+        const char* what;
+        std::string disc, track2; // the TITLE lines' text as written
+        std::string discUtf8, track2Utf8;
+    } cases[] = {
+        {"UTF-8", "Caf\xC3\xA9 \xE2\x80\x94 Live",
+         "Stra\xC3\x9F"
+         "e",
+         "Caf\xC3\xA9 \xE2\x80\x94 Live",
+         "Stra\xC3\x9F"
+         "e"},
+        {"Windows-1252", "Caf\xE9 \x97 Live",
+         "Stra\xDF"
+         "e",
+         "Caf\xC3\xA9 \xE2\x80\x94 Live",
+         "Stra\xC3\x9F"
+         "e"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(folder.file("a.cue"), "PERFORMER \"The Band\"\nTITLE \"" + c.disc +
+                                            "\"\nFILE a.bin BINARY\n  TRACK 01 AUDIO\n    TITLE \"One\"\n"
+                                            "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    TITLE \"" +
+                                            c.track2 +
+                                            "\"\n    PERFORMER \"Guest\"\n    INDEX 01 00:01:00\n");
+        mci::CueSheet sheet;
+        ASSERT_EQ(mci::readCueSheet(folder.file("a.cue"), sheet), 0u);
+        std::unique_ptr<mci::CueImage> image;
+        ASSERT_EQ(mci::CueImage::open(sheet, image), 0u);
+        const mci::DiscText& text = image->text();
+        EXPECT_EQ(text.disc.title, c.discUtf8);
+        EXPECT_EQ(text.disc.performer, "The Band");
+        ASSERT_EQ(text.tracks.size(), 2u);
+        EXPECT_EQ(text.tracks[0].title, "One");
+        EXPECT_EQ(text.tracks[1].title, c.track2Utf8);
+        EXPECT_EQ(text.tracks[1].performer, "Guest");
+    }
+}
+
+// A sheet that cannot be played: the device opens, reads as having no disc, and says why.
+TEST_F(CueImageTest, ASheetThatCannotBePlayedFailsWithItsOwnError) {
+    const std::vector<std::byte> bin = discimage::discBytes({{150}, {75}});
+    const std::string twoTracks = "FILE a.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                  "  TRACK 02 AUDIO\n    INDEX 01 00:02:00\n";
+    std::string hundredTracks = "FILE a.bin BINARY\n";
+    for (std::uint32_t track = 1; track <= 100; ++track) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02u", track);
+        hundredTracks +=
+            std::string("  TRACK ") + number + " AUDIO\n    INDEX 01 " + discimage::msfText(track) + "\n";
+    }
+    const struct {
+        const char* what;
+        std::string sheet;
+        std::function<void(const TempDir&)> files;
+        MCIERROR error;
+    } cases[] = {
+        {"a file that is not there", twoTracks, [](const TempDir&) {}, MCIERR_CD_SHEET_FILE_MISSING},
+        {"a file shorter than its indexes", twoTracks,
+         [&](const TempDir& d) {
+             writeBytes(d.file("a.bin"), {bin.begin(), bin.begin() + 100 * sectorBytes});
+         },
+         MCIERR_CD_SHEET_FILE_UNREADABLE},
+        {"indexes that go back",
+         "FILE a.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:01:00\n  TRACK 02 AUDIO\n    INDEX 01 "
+         "00:00:10\n",
+         [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); }, MCIERR_CD_SHEET_INVALID},
+        {"an INDEX 00 after its INDEX 01",
+         "FILE a.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 00 "
+         "00:02:10\n"
+         "    INDEX 01 00:02:00\n",
+         [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); }, MCIERR_CD_SHEET_INVALID},
+        {"a track with no INDEX 01", "FILE a.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n",
+         [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); }, MCIERR_CD_SHEET_INVALID},
+        {"more than 99 tracks", hundredTracks, [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); },
+         MCIERR_CD_SHEET_INVALID},
+        {"no track at all", "FILE a.bin BINARY\n",
+         [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); }, MCIERR_CD_SHEET_INVALID},
+        {"a sheet over 1 MB", twoTracks + "REM " + std::string(1 << 20, 'x') + "\n",
+         [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); }, MCIERR_CD_SHEET_INVALID},
+        {"a WAVE file at 48 kHz", "FILE a.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         [&](const TempDir& d) {
+             writeAudioFile(d.file("a.wav"), bin, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000);
+         },
+         MCIERR_CD_SHEET_AUDIO_FORMAT},
+        {"a WAVE file of 24-bit samples", "FILE a.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         [&](const TempDir& d) { writeAudioFile(d.file("a.wav"), bin, SF_FORMAT_WAV | SF_FORMAT_PCM_24); },
+         MCIERR_CD_SHEET_AUDIO_FORMAT},
+        {"a WAVE file that is no audio file", "FILE a.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         [&](const TempDir& d) { writeText(d.file("a.wav"), std::string(5000, 'z')); },
+         MCIERR_CD_SHEET_FILE_UNREADABLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        c.files(folder);
+        writeText(folder.file("a.cue"), c.sheet);
+        openSheet(folder.file("a.cue"));
+        EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 0u);
+        EXPECT_EQ(tracksError(), c.error);
+        ASSERT_EQ(close(id), 0u);
+        opened.clear();
+    }
+}
+
+} // namespace
