@@ -1,11 +1,12 @@
 // disctool: writes the disc images the end-to-end checks play as a virtual CD drive, and traces
 // what a sound server's monitor recorded back to the image's tracks.
 //
-//   disctool write DIR/NAME.cue [--pregap SECONDS] [--data SECONDS] SECONDS...
+//   disctool write DIR/NAME.cue [--pregap SECONDS] [--data SECONDS] [--flac] SECONDS...
 //       Writes DIR/NAME.bin, then DIR/NAME.cue: one audio track per SECONDS (decimals allowed,
 //       rounded to the CD's 1/75 s sectors), whose samples say which track and frame they are
 //       (see tests/mci/DiscPattern.h). --pregap gives track 2 an INDEX 00 pregap of that length;
-//       --data adds a data track at the end. Prints the table of contents, one line per track:
+//       --data adds a data track at the end; --flac keeps the audio as DIR/NAME.flac (16-bit,
+//       lossless) under a WAVE FILE line instead of the .bin. Prints the table of contents, one line per track:
 //       "TRACK START LENGTH" in sectors, INDEX 01 starts, and "leadout SECTOR".
 //   disctool frames RECORDING.raw
 //       RECORDING is raw s16le stereo. Prints the runs of disc frames found in it, silence left
@@ -24,10 +25,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sndfile.h>
 
 #include "../mci/DiscImage.h"
 
@@ -48,11 +52,36 @@ void printToc(const std::vector<discimage::ImageTrack>& tracks) {
     std::printf("leadout %u\n", at);
 }
 
+// Turns the image's .bin into NAME.flac of the same samples, and its sheet's FILE line into one
+// naming that file as WAVE.
+void KeepAsFlac(const std::string& cuePath, const std::vector<discimage::ImageTrack>& tracks) {
+    const std::filesystem::path bin = std::filesystem::path(cuePath).replace_extension(".bin");
+    const std::filesystem::path flac = std::filesystem::path(cuePath).replace_extension(".flac");
+    const std::vector<std::byte> samples = discimage::discBytes(tracks);
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(flac.c_str(), SFM_WRITE, &info);
+    if (file == nullptr)
+        throw std::runtime_error(std::string("cannot write ") + flac.string() + ": " + sf_strerror(nullptr));
+    sf_writef_short(file, reinterpret_cast<const short*>(samples.data()),
+                    static_cast<sf_count_t>(samples.size() / discpattern::frameBytes));
+    sf_close(file);
+    std::string sheet = discimage::cueSheet(flac.filename().string(), tracks);
+    sheet.replace(sheet.find("BINARY"), 6, "WAVE");
+    discimage::writeWhole(cuePath, sheet.data(), sheet.size());
+    std::filesystem::remove(bin);
+}
+
 int Write(int argc, char** argv) {
     std::vector<discimage::ImageTrack> tracks;
     std::uint32_t pregap = 0, data = 0;
+    bool flac = false;
     for (int i = 3; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--pregap") && i + 1 < argc)
+        if (!std::strcmp(argv[i], "--flac"))
+            flac = true;
+        else if (!std::strcmp(argv[i], "--pregap") && i + 1 < argc)
             pregap = sectorsOf(argv[++i]);
         else if (!std::strcmp(argv[i], "--data") && i + 1 < argc)
             data = sectorsOf(argv[++i]);
@@ -66,6 +95,8 @@ int Write(int argc, char** argv) {
     if (data != 0)
         tracks.push_back({data, 0, true});
     discimage::writeDiscImage(argv[2], tracks);
+    if (flac)
+        KeepAsFlac(argv[2], tracks);
     printToc(tracks);
     return 0;
 }
@@ -162,7 +193,7 @@ int main(int argc, char** argv) try {
         status = Wav(argv[2], argv[3]);
     if (status == 2)
         std::fprintf(stderr,
-                     "usage: disctool write DIR/NAME.cue [--pregap SECONDS] [--data SECONDS] SECONDS...\n"
+                     "usage: disctool write DIR/NAME.cue [--pregap SECONDS] [--data SECONDS] [--flac] SECONDS...\n"
                      "       disctool frames RECORDING.raw\n"
                      "       disctool trace RECORDING.raw\n"
                      "       disctool wav FILE.wav SECONDS\n");
