@@ -36,6 +36,17 @@ std::uint32_t firstIndex(const CueTrack& track) {
     return track.index00.value_or(track.index01);
 }
 
+// The byte at which each track's first sector starts in a raw file: each track's sectors take the
+// bytes its mode says.
+std::vector<std::uint64_t> trackByteOffsets(const CueFile& file) {
+    const auto& tracks = file.tracks;
+    std::vector<std::uint64_t> offsets{std::uint64_t{firstIndex(tracks[0])} * tracks[0].sectorBytes};
+    for (std::size_t i = 0; i + 1 < tracks.size(); ++i)
+        offsets.push_back(offsets.back() + std::uint64_t{firstIndex(tracks[i + 1]) - firstIndex(tracks[i])} *
+                                               tracks[i].sectorBytes);
+    return offsets;
+}
+
 } // namespace
 
 // Lays the files out one after another on the disc, with the gaps' silence between, and notes
@@ -48,6 +59,8 @@ class CueImage::Layout {
     void file(int index, const CueFile& file, std::uint32_t sectors) {
         file_ = &file;
         fileIndex_ = index;
+        trackBytes_ = trackByteOffsets(file);
+        track_ = 0;
         std::uint32_t cursor = 0;
         for (std::size_t i = 0; i < file.tracks.size(); ++i) {
             const CueTrack& track = file.tracks[i];
@@ -75,38 +88,32 @@ class CueImage::Layout {
     }
 
   private:
-    // Sectors [from, to) of the current file, split where the tracks' sector sizes change.
+    // Sectors [from, to) of the current file, split where the tracks' sector sizes change. The file
+    // is laid out front to back, so the track these sectors belong to only moves forward.
     void emitFile(std::uint32_t from, std::uint32_t to) {
         const bool audioFile = image_.files_[static_cast<std::size_t>(fileIndex_)].audio != nullptr;
+        const auto& tracks = file_->tracks;
         while (from < to) {
-            std::size_t t = 0; // the track whose sectors these are: the last one starting at or before
-            while (t + 1 < file_->tracks.size() && firstIndex(file_->tracks[t + 1]) <= from)
-                ++t;
+            while (track_ + 1 < tracks.size() && firstIndex(tracks[track_ + 1]) <= from)
+                ++track_;
             const std::uint32_t end =
-                t + 1 < file_->tracks.size() ? std::min(to, firstIndex(file_->tracks[t + 1])) : to;
+                track_ + 1 < tracks.size() ? std::min(to, firstIndex(tracks[track_ + 1])) : to;
+            const CueTrack& track = tracks[track_];
             Span span{position_, end - from, fileIndex_, 0, 0};
             if (audioFile) {
                 span.offset = std::uint64_t{from} * framesPerSector;
             } else {
-                span.offset = byteOffset(from, t);
-                span.stride = file_->tracks[t].sectorBytes;
+                // Sectors before the file's first track take that track's size.
+                const bool beforeTrack = from < firstIndex(track);
+                span.offset =
+                    (beforeTrack ? 0 : trackBytes_[track_]) +
+                    std::uint64_t{beforeTrack ? from : from - firstIndex(track)} * track.sectorBytes;
+                span.stride = track.sectorBytes;
             }
             image_.spans_.push_back(span);
             position_ += end - from;
             from = end;
         }
-    }
-
-    // The byte at which sector `sector` of track `t` starts in its raw file.
-    std::uint64_t byteOffset(std::uint32_t sector, std::size_t t) const {
-        const auto& tracks = file_->tracks;
-        std::uint64_t offset = std::uint64_t{firstIndex(tracks[0])} * tracks[0].sectorBytes;
-        for (std::size_t i = 0; i < t; ++i)
-            offset +=
-                std::uint64_t{firstIndex(tracks[i + 1]) - firstIndex(tracks[i])} * tracks[i].sectorBytes;
-        if (sector < firstIndex(tracks[t])) // before the file's first track: its sector size
-            return std::uint64_t{sector} * tracks[t].sectorBytes;
-        return offset + std::uint64_t{sector - firstIndex(tracks[t])} * tracks[t].sectorBytes;
     }
 
     void emitSilence(std::uint32_t sectors) {
@@ -119,6 +126,8 @@ class CueImage::Layout {
     CueImage& image_;
     const CueFile* file_ = nullptr;
     int fileIndex_ = 0;
+    std::vector<std::uint64_t> trackBytes_; // where each track's first sector starts in a raw file
+    std::size_t track_ = 0;                 // the track of the file being laid out
     std::uint32_t position_ = 0;
     std::vector<CdTrack> tracks_;
 };
@@ -143,11 +152,7 @@ MCIERROR CueImage::open(const CueSheet& sheet, std::unique_ptr<CueImage>& image)
                 return error;
             open.bigEndian = file.type == CueFileType::Motorola;
             const CueTrack& last = file.tracks.back();
-            std::uint64_t before =
-                std::uint64_t{firstIndex(file.tracks.front())} * file.tracks.front().sectorBytes;
-            for (std::size_t i = 0; i + 1 < file.tracks.size(); ++i)
-                before += std::uint64_t{firstIndex(file.tracks[i + 1]) - firstIndex(file.tracks[i])} *
-                          file.tracks[i].sectorBytes;
+            const std::uint64_t before = trackByteOffsets(file).back();
             sectors = bytes < before ? 0 : firstIndex(last) + (bytes - before) / last.sectorBytes;
         }
         if (sectors <= file.tracks.back().index01 || sectors > 100 * 60 * 75) // past a CD's length

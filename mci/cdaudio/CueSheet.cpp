@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +24,7 @@ bool named(const std::string& word, const char* keyword) {
 // The words of a line: a word in quotes may hold spaces.
 std::vector<std::string> wordsOf(const std::string& line) {
     std::vector<std::string> words;
+    words.reserve(4);
     std::size_t at = 0;
     while (at < line.size()) {
         if (std::isspace(static_cast<unsigned char>(line[at]))) {
@@ -46,14 +46,24 @@ std::vector<std::string> wordsOf(const std::string& line) {
     return words;
 }
 
-// mm:ss:ff as sectors; none when it is not a time.
+// mm:ss:ff as sectors (minutes of up to three digits); none when it is not a time.
 std::optional<std::uint32_t> sectorsOf(const std::string& text) {
-    unsigned minutes = 0, seconds = 0, frames = 0;
-    char extra = 0;
-    if (std::sscanf(text.c_str(), "%3u:%2u:%2u%c", &minutes, &seconds, &frames, &extra) != 3 ||
-        seconds >= 60 || frames >= 75)
+    std::uint32_t parts[3] = {0, 0, 0};
+    std::size_t part = 0, digits = 0;
+    for (const char c : text) {
+        if (c == ':' && digits > 0 && part < 2) {
+            ++part;
+            digits = 0;
+        } else if (c >= '0' && c <= '9' && digits < (part == 0 ? 3u : 2u)) {
+            parts[part] = parts[part] * 10 + static_cast<std::uint32_t>(c - '0');
+            ++digits;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (part != 2 || digits == 0 || parts[1] >= 60 || parts[2] >= 75)
         return std::nullopt;
-    return (minutes * 60 + seconds) * 75 + frames;
+    return (parts[0] * 60 + parts[1]) * 75 + parts[2];
 }
 
 std::optional<CueFileType> fileTypeOf(const std::string& type) {
@@ -230,12 +240,22 @@ MCIERROR readCueSheet(const std::string& path, CueSheet& sheet) {
     return reader.complete() ? 0 : MCIERR_CD_SHEET_INVALID;
 }
 
+// Only the FILE lines are read: what a drive watches is asked for far more often than a disc is read.
 std::vector<std::string> cueFilesOf(const std::string& path) {
-    CueSheet sheet;
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) > largestCueSheet || error)
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::vector<std::string> files;
-    if (readCueSheet(path, sheet) == 0)
-        for (const CueFile& file : sheet.files)
-            files.push_back(file.path);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || strncasecmp(line.c_str() + start, "FILE", 4) != 0)
+            continue;
+        const std::vector<std::string> words = wordsOf(line);
+        if (words.size() >= 3 && named(words[0], "FILE"))
+            files.push_back(resolved(folder, words[1]));
+    }
     return files;
 }
 
