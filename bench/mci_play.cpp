@@ -25,6 +25,11 @@
 //   mci_play cd TRACK          MCI_OPEN the CD audio device (the drive named by MCI_CDAUDIO_DEVICE),
 //                              set the time format to TMSF, MCI_PLAY that track from its start to its
 //                              end (MCI_FROM, MCI_TO) with MCI_WAIT, MCI_CLOSE.
+//   mci_play cdopen N          N times: MCI_OPEN of the CD audio device, MCI_STATUS of the number of
+//                              tracks and of the disc's length, MCI_CLOSE. Prints the median in ms.
+//   mci_play cdstart TRACK N   N times: a non-waiting MCI_PLAY from the start of TRACK, timed until
+//                              the position moves on (the output took the track's first frames);
+//                              stop. Prints the median and the worst in ms.
 // The environment chooses the output: libpulse (PULSE_SERVER), or SDL when SDL_AUDIODRIVER is set.
 #include <signal.h>
 #include <time.h>
@@ -314,6 +319,76 @@ int Restarts(const char* file, int runs) {
     return 0;
 }
 
+MCIDEVICEID OpenCd() {
+    MCI_OPEN_PARMSA open{};
+    open.lpstrDeviceType = "CDAudio";
+    return Check(Send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_WAIT, open), "open CDAudio") ? open.wDeviceID : 0;
+}
+
+void CloseDevice(MCIDEVICEID id) {
+    MCI_GENERIC_PARMS close{};
+    Send(id, MCI_CLOSE, MCI_WAIT, close);
+}
+
+void PrintTimes(std::vector<double> times, bool worst) {
+    std::sort(times.begin(), times.end());
+    std::printf("median_ms %.3f", times[times.size() / 2]);
+    if (worst)
+        std::printf(" worst_ms %.3f", times.back());
+    std::printf("\n");
+}
+
+// Opening the drive's disc and asking what a player asks first: its tracks and its length.
+int CdOpens(int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = NowMs();
+        const MCIDEVICEID id = OpenCd();
+        MCI_STATUS_PARMS tracks{}, length{};
+        tracks.dwItem = MCI_STATUS_NUMBER_OF_TRACKS;
+        length.dwItem = MCI_STATUS_LENGTH;
+        if (id == 0 || !Check(Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, tracks), "tracks") ||
+            !Check(Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, length), "length"))
+            return 1;
+        times.push_back(NowMs() - start);
+        CloseDevice(id);
+    }
+    PrintTimes(times, false);
+    return 0;
+}
+
+// From a play at a track's start to the output taking its first frames (the position moving on).
+int CdStarts(std::uint32_t track, int runs) {
+    const MCIDEVICEID id = OpenCd();
+    MCI_SET_PARMS set{};
+    set.dwTimeFormat = MCI_FORMAT_MILLISECONDS;
+    MCI_STATUS_PARMS start{};
+    start.dwItem = MCI_STATUS_POSITION;
+    start.dwTrack = track;
+    if (id == 0 || !Check(Send(id, MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT, set), "milliseconds") ||
+        !Check(Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_TRACK | MCI_WAIT, start), "track start"))
+        return 1;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        MCI_PLAY_PARMS play{};
+        play.dwFrom = static_cast<std::uint32_t>(start.dwReturn);
+        const double began = NowMs();
+        if (!Check(Send(id, MCI_PLAY, MCI_FROM, play), "play"))
+            return 1;
+        MCI_STATUS_PARMS position{};
+        do {
+            position.dwItem = MCI_STATUS_POSITION;
+            Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, position);
+            usleep(100);
+        } while (position.dwReturn <= start.dwReturn && NowMs() - began < 2000);
+        times.push_back(NowMs() - began);
+        Stop(id);
+    }
+    CloseDevice(id);
+    PrintTimes(times, true);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -321,6 +396,10 @@ int main(int argc, char** argv) {
         return Requests(argv[2], std::atoi(argv[3]), static_cast<pid_t>(std::atoi(argv[4])));
     if (argc == 4 && !std::strcmp(argv[1], "restart"))
         return Restarts(argv[2], std::atoi(argv[3]));
+    if (argc == 3 && !std::strcmp(argv[1], "cdopen"))
+        return CdOpens(std::atoi(argv[2]));
+    if (argc == 4 && !std::strcmp(argv[1], "cdstart"))
+        return CdStarts(static_cast<std::uint32_t>(std::atoi(argv[2])), std::atoi(argv[3]));
     if (argc == 3 && !std::strcmp(argv[1], "cd") && std::atoi(argv[2]) > 0)
         return PlayTrack(static_cast<std::uint32_t>(std::atoi(argv[2])));
     const bool play = argc == 3 && !std::strcmp(argv[1], "play");
@@ -329,7 +408,8 @@ int main(int argc, char** argv) {
     if (!play && !latency && !firstSample) {
         std::fprintf(stderr,
                      "usage: mci_play play FILE | mci_play latency FILE N | mci_play first-sample FILE N\n"
-                     "       mci_play requests FILE N PID | mci_play restart FILE N | mci_play cd TRACK\n");
+                     "       mci_play requests FILE N PID | mci_play restart FILE N | mci_play cd TRACK\n"
+                     "       mci_play cdopen N | mci_play cdstart TRACK N\n");
         return 2;
     }
     MCI_OPEN_PARMSA open{};

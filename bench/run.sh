@@ -5,8 +5,8 @@
 #
 #   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=3 (20 s plays),
 #                                     BENCH_MIDI_RUNS=5 (MIDI renders), BENCH_LATENCY_RUNS=15
-#   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi, cd, mini, desk,
-#                                     control
+#   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi, cd, images, mini,
+#                                     desk, control
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=${BENCH_RUNS:-9}
@@ -17,7 +17,7 @@ control_runs=${BENCH_CONTROL_RUNS:-20}
 restart_runs=${BENCH_RESTART_RUNS:-5}
 only=${BENCH_ONLY:-}
 for part in ${only//,/ }; do
-    case $part in startup | wav | midi | cd | mini | desk | control) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, mini, desk, control)" >&2 && exit 2 ;; esac
+    case $part in startup | wav | midi | cd | images | mini | desk | control) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, images, mini, desk, control)" >&2 && exit 2 ;; esac
 done
 
 bash scripts/build.sh bench >/dev/null
@@ -33,7 +33,7 @@ verdict() { awk -v ok="$1" 'BEGIN { print ok ? "ok" : "OVER TARGET" }'; }
 want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
 
 want startup || want mini || want desk && start_xvfb
-want wav || want midi || want cd || want mini || want desk || want control && start_pulse && pulse_pid=${STARTED[-1]}
+want wav || want midi || want cd || want images || want mini || want desk || want control && start_pulse && pulse_pid=${STARTED[-1]}
 # The media layer plays through libpulse by itself when a sound server answers (SDL_AUDIODRIVER
 # unset), as on a desktop; SDL's PulseAudio output is measured beside it for reference.
 unset SDL_AUDIODRIVER
@@ -195,6 +195,45 @@ if want cd; then
         "$c_cd" "$c_wav" "$(awk -v a="$c_cd" -v b="$c_wav" 'BEGIN { print a / b }')" \
         "$(verdict "$(awk -v a="$c_cd" -v b="$c_wav" 'BEGIN { print a <= 1.2 * b }')")"
     echo "  runs: cd cpu ${cpu_cd}s, wall ${wall_cd}s; wav cpu ${cpu_wav}s, wall ${wall_wav}s"
+fi
+
+# --- disc images as people keep them: a cue sheet over FLAC against one over a .bin --------------------
+if want images; then
+    "$TOOLS_DIR/disctool" write "$WORK/img-bin.cue" 20 >/dev/null
+    "$TOOLS_DIR/disctool" write "$WORK/img-flac.cue" --flac 20 >/dev/null
+    "$TOOLS_DIR/disctool" write "$WORK/three-bin.cue" 20 20 20 >/dev/null
+    "$TOOLS_DIR/disctool" write "$WORK/three-flac.cue" --flac 20 20 20 >/dev/null
+    # shellcheck disable=SC2046 # 99 tracks of one second each
+    "$TOOLS_DIR/disctool" write "$WORK/many.cue" $(printf '1 %.0s' $(seq 99)) >/dev/null
+    cpu_bin="" cpu_flac=""
+    for ((run = 1; run <= play_runs; run++)); do
+        for kind in bin flac; do
+            read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(MCI_CDAUDIO_DEVICE="$WORK/img-$kind.cue" "$bin/cputime" "$bin/mci_play" cd 1)"
+            [ "$status" = 0 ] || fail "mci_play cd 1 on the $kind image failed (status $status)"
+            awk -v w="$wall" 'BEGIN { exit !(w >= 19.5) }' || fail "the $kind image's 20 s track ended after $wall s"
+            if [ "$kind" = bin ]; then cpu_bin+="$cpu "; else cpu_flac+="$cpu "; fi
+        done
+    done
+    c_bin=$(median_of "$cpu_bin") c_flac=$(median_of "$cpu_flac")
+    starts() { MCI_CDAUDIO_DEVICE="$WORK/three-$1.cue" "$bin/mci_play" cdstart 3 "$latency_runs" || fail "cdstart on $1"; }
+    read -r _ start_bin _ worst_bin <<<"$(starts bin)"
+    read -r _ start_flac _ worst_flac <<<"$(starts flac)"
+    opens() { MCI_CDAUDIO_DEVICE="$1" "$bin/mci_play" cdopen 15 || fail "cdopen on $1"; }
+    read -r _ open_three <<<"$(opens "$WORK/three-bin.cue")"
+    read -r _ open_many <<<"$(opens "$WORK/many.cue")"
+
+    echo "Disc images: a cue sheet over FLAC against one over a .bin of the same samples"
+    printf '  CPU, a 20 s track   flac %.3f s   bin %.3f s   ratio %.2f   target <= 1.30   %s\n' "$c_flac" "$c_bin" \
+        "$(awk -v a="$c_flac" -v b="$c_bin" 'BEGIN { print a / b }')" \
+        "$(verdict "$(awk -v a="$c_flac" -v b="$c_bin" 'BEGIN { print a <= 1.3 * b }')")"
+    echo "  runs: flac cpu ${cpu_flac}s; bin cpu ${cpu_bin}s"
+    printf '  play from track 3 to its first frames, %d runs: flac median %.1f worst %.1f ms; bin median %.1f worst %.1f ms\n' \
+        "$latency_runs" "$start_flac" "$worst_flac" "$start_bin" "$worst_bin"
+    printf '      target: flac worst <= bin worst + 5 ms   %s\n' \
+        "$(verdict "$(awk -v a="$worst_flac" -v b="$worst_bin" 'BEGIN { print a <= b + 5 }')")"
+    printf '  open + tracks + length: 99 tracks %.2f ms, 3 tracks %.2f ms   ratio %.2f   target <= 2.00   %s\n' \
+        "$open_many" "$open_three" "$(awk -v a="$open_many" -v b="$open_three" 'BEGIN { print a / b }')" \
+        "$(verdict "$(awk -v a="$open_many" -v b="$open_three" 'BEGIN { print a <= 2 * b }')")"
 fi
 
 # --- the mini player's start-up, against a bare window of its size ---------------------------------
