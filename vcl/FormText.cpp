@@ -58,6 +58,10 @@ class Parser {
         TFormObject object;
         if (Name() != "object")
             Fail("'object' expected");
+        // Each level is a frame of this reader (and of the form reader after it): a description
+        // nested without end would run the stack out.
+        if (++depth_ > maxDepth)
+            Fail("objects nested deeper than " + std::to_string(maxDepth));
         object.Line = line_;
         object.Name = Name();
         Expect(':');
@@ -67,8 +71,10 @@ class Parser {
             const std::size_t mark = pos_;
             const int markLine = line_;
             const std::string word = Name();
-            if (word == "end")
+            if (word == "end") {
+                --depth_;
                 return object;
+            }
             if (word == "object") {
                 pos_ = mark;
                 line_ = markLine;
@@ -176,9 +182,11 @@ class Parser {
         }
     }
 
+    static constexpr int maxDepth = 32; // the programs' forms nest three deep
     std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    int depth_ = 0;
 };
 
 } // namespace

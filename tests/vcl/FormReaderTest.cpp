@@ -70,6 +70,27 @@ TEST(FormReader, CreatesComponentsWithTheirPlacesPropertiesFieldsAndEvents) {
     delete form;
 }
 
+// A description nested without end is refused, not read until the stack runs out.
+TEST(FormText, ObjectsNestedTooDeepAreRefused) {
+    std::string deep;
+    for (int i = 0; i < 20000; ++i)
+        deep += "object A: TPanel\n";
+    for (int i = 0; i < 20000; ++i)
+        deep += "end\n";
+    try {
+        ParseFormText(deep);
+        ADD_FAILURE() << "read";
+    } catch (const EReadError& e) {
+        EXPECT_STREQ(e.what(), "Form description, line 33: objects nested deeper than 32");
+    }
+    std::string nested;
+    for (int i = 0; i < 32; ++i)
+        nested += "object A: TPanel\n";
+    for (int i = 0; i < 32; ++i)
+        nested += "end\n";
+    EXPECT_EQ(ParseFormText(nested).Children.size(), 1u) << "32 levels still read";
+}
+
 TEST(FormReader, FaultyDescriptionsRaiseClearErrors) {
     const struct {
         const char* resource;
