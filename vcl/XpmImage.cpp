@@ -105,6 +105,10 @@ std::optional<TRGB> TXpmImage::Pixel(int x, int y) const {
     return TRGB{p[0], p[1], p[2]};
 }
 
+void CheckXpmLayout(const std::vector<std::string>& lines) {
+    CheckLayout(lines, ReadHeader(lines));
+}
+
 TXpmImage ReadXpm(const std::vector<std::string>& lines) {
     const XpmHeader header = ReadHeader(lines);
     CheckLayout(lines, header);

@@ -31,6 +31,8 @@ struct TXpmImage {
 // transparent. Throws EReadError when the lines are not laid out as a picture: FLTK's reader
 // takes them on trust.
 TXpmImage ReadXpm(const std::vector<std::string>& lines);
+// The check ReadXpm makes before FLTK reads the lines: throws EReadError as it does.
+void CheckXpmLayout(const std::vector<std::string>& lines);
 
 // The picture held as resource `name`. Throws EResNotFound when the resource is missing and
 // EReadError when it is not a picture.
