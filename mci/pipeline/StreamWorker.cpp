@@ -94,14 +94,14 @@ void StreamWorker::seek(std::uint64_t frame) {
     changed_.notify_all();
 }
 
+// The worker is told while the lock is held: once the lock is let go, the worker may end and
+// destroy itself (it holds the last reference), so nothing of it may be touched after.
 void StreamWorker::quit(std::shared_ptr<StreamWorker> worker) {
     StreamWorker& self = *worker;
-    {
-        std::lock_guard lock(self.mutex_);
-        self.playing_ = false;
-        self.request_ = {StreamRequest::Kind::Quit, self.request_.generation + 1, std::nullopt, 0, false};
-        self.quitting_ = std::move(worker);
-    }
+    std::lock_guard lock(self.mutex_);
+    self.playing_ = false;
+    self.request_ = {StreamRequest::Kind::Quit, self.request_.generation + 1, std::nullopt, 0, false};
+    self.quitting_ = std::move(worker);
     self.changed_.notify_all();
 }
 
