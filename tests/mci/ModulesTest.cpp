@@ -24,8 +24,8 @@ Dl_info Origin(void* function) {
 }
 
 TEST(Modules, AnOpenWhoseModuleIsMissingFailsAndNamesTheModule) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the copy is loaded with RTLD_DEEPBIND, which AddressSanitizer cannot run";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the copy is loaded with RTLD_DEEPBIND, which the sanitizers cannot run";
 #endif
     TempDir dir;
     const std::string copy = dir.file("libmci.so");

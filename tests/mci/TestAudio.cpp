@@ -150,6 +150,12 @@ bool waitUntil(const std::function<bool()>& done, double seconds) {
 }
 
 std::size_t threadCount() {
+    // ThreadSanitizer's runtime starts a thread of its own along with the process's first new one:
+    // one thread started and ended first makes it part of every count alike.
+    [[maybe_unused]] static const bool runtimeThreadsStarted = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
         ++count;
