@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "mci/Modules.h"
 #include "mci/cdaudio/CueImage.h"
 #include "mci/cdaudio/CueSheet.h"
@@ -26,17 +27,10 @@ mci::ModuleEntry mci::moduleEntry(const char* name, const char*) {
 
 namespace {
 
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
-
+// The fuzzing folder, with the two raw files a sheet may name.
 const std::string& folder() {
     static const std::string made = [] {
-        char pattern[] = "/tmp/cue-fuzz-XXXXXX";
-        const std::string path = mkdtemp(pattern);
+        const std::string& path = fuzzFolder();
         std::string bytes(2352 * 300, '\0');
         for (std::size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<char>(i * 7);

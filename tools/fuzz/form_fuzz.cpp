@@ -6,16 +6,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "vcl/FormText.h"
 
 namespace {
-
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 void check(const TFormObject& object, int parentLine) {
     require(!object.Name.empty() && !object.ClassName.empty(), "an object without a name or class");

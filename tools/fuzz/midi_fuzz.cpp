@@ -7,16 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FuzzCheck.h"
 #include "mci/sequencer/MidiFile.h"
 
 namespace {
-
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 void checkTimes(const mci::MidiSequence& sequence, std::uint32_t ms) {
     const std::uint64_t tick = sequence.millisecondsToTicks(ms);

@@ -4,22 +4,16 @@
 # corpus and a dictionary, and fuzzes for a bounded time. Not part of the normal build or tests.
 #
 # Usage: tools/fuzz/run-cue-fuzz.sh [seconds]     (default 60)
-# Works in build-fuzz/cue/ (or $CUE_FUZZ_DIR); the corpus it grows there is reused by later runs.
+# Works in build-fuzz/cue/ (or $FUZZ_DIR); the corpus it grows there is reused by later runs.
 # A crash leaves its input there as crash-*; run "$dir/cue_fuzz crash-..." to replay it.
 set -euo pipefail
 
-seconds=${1:-60}
-[[ $seconds =~ ^[0-9]+$ ]] || { echo "usage: $0 [seconds]" >&2; exit 2; }
-root=$(cd "$(dirname "$0")/../.." && pwd)
-dir=${CUE_FUZZ_DIR:-$root/build-fuzz/cue}
-mkdir -p "$dir/corpus" "$dir/seeds"
+source "$(dirname "$0")/lib.sh"
+fuzz_init cue "${1:-}"
 
-cxx=${CXX_FUZZ:-clang++}
-command -v "$cxx" >/dev/null || { echo "$cxx not found: install Debian's clang" >&2; exit 1; }
 cd_src=$root/mci/cdaudio
-"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Wall -Wextra \
-  -I"$root" "$root/tools/fuzz/cue_fuzz.cpp" "$cd_src/CueSheet.cpp" "$cd_src/CueText.cpp" "$cd_src/CueImage.cpp" \
-  "$cd_src/TableOfContents.cpp" "$cd_src/CdTime.cpp" -o "$dir/cue_fuzz"
+"$cxx" "${fuzz_flags[@]}" "$root/tools/fuzz/cue_fuzz.cpp" "$cd_src/CueSheet.cpp" "$cd_src/CueText.cpp" \
+  "$cd_src/CueImage.cpp" "$cd_src/TableOfContents.cpp" "$cd_src/CdTime.cpp" -o "$dir/cue_fuzz"
 
 cat >"$dir/seeds/one-file.cue" <<'CUE'
 REM GENRE Rock

@@ -4,30 +4,14 @@
 # fuzzes for a bounded time. Not part of the normal build or tests.
 #
 # Usage: tools/fuzz/run-midi-fuzz.sh [seconds]     (default 60)
-# Works in build-fuzz/midi/ (or $MIDI_FUZZ_DIR); the corpus it grows there is reused by later runs.
+# Works in build-fuzz/midi/ (or $FUZZ_DIR); the corpus it grows there is reused by later runs.
 # A crash leaves its input there as crash-*; run "$dir/midi_fuzz crash-..." to replay it.
 set -euo pipefail
 
-seconds=${1:-60}
-[[ $seconds =~ ^[0-9]+$ ]] || { echo "usage: $0 [seconds]" >&2; exit 2; }
-root=$(cd "$(dirname "$0")/../.." && pwd)
-dir=${MIDI_FUZZ_DIR:-$root/build-fuzz/midi}
-mkdir -p "$dir/corpus" "$dir/seeds"
+source "$(dirname "$0")/lib.sh"
+fuzz_init midi "${1:-}"
 
-cxx=${CXX_FUZZ:-clang++}
-if ! command -v "$cxx" >/dev/null; then
-  echo "$cxx not found: install Debian's clang (apt-get install -y --no-install-recommends clang)" >&2
-  exit 1
-fi
-runtime="$("$cxx" -print-resource-dir)/lib/linux/libclang_rt.fuzzer-$(uname -m).a"
-if [ ! -f "$runtime" ]; then
-  echo "libFuzzer's runtime is missing ($runtime): it comes with the Debian package libclang-rt-14-dev" >&2
-  echo "(apt-get install -y --no-install-recommends libclang-rt-14-dev)" >&2
-  exit 1
-fi
-
-"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Wall -Wextra \
-  -I"$root" "$root/tools/fuzz/midi_fuzz.cpp" "$root/mci/sequencer/MidiFile.cpp" -o "$dir/midi_fuzz"
+"$cxx" "${fuzz_flags[@]}" "$root/tools/fuzz/midi_fuzz.cpp" "$root/mci/sequencer/MidiFile.cpp" -o "$dir/midi_fuzz"
 
 # Seeds are written as hex digits; spaces are only for reading.
 tobytes() {

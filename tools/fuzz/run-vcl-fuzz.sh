@@ -5,24 +5,21 @@
 # (xpm_fuzz). Not part of the normal build or tests.
 #
 # Usage: tools/fuzz/run-vcl-fuzz.sh [seconds-each]     (default 60)
-# Works in build-fuzz/<target>/ (or under $VCL_FUZZ_DIR); corpora grown there are reused by later
+# Works in build-fuzz/<target>/ (or under $FUZZ_DIR); corpora grown there are reused by later
 # runs. A crash leaves its input there as crash-*; run "<dir>/<target> crash-..." to replay it.
 set -euo pipefail
 
-seconds=${1:-60}
-[[ $seconds =~ ^[0-9]+$ ]] || { echo "usage: $0 [seconds-each]" >&2; exit 2; }
-root=$(cd "$(dirname "$0")/../.." && pwd)
-base=${VCL_FUZZ_DIR:-$root/build-fuzz}
-cxx=${CXX_FUZZ:-clang++}
-command -v "$cxx" >/dev/null || { echo "$cxx not found: install Debian's clang" >&2; exit 1; }
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Wall -Wextra
-       -I"$root" -I"$root/vcl")
+source "$(dirname "$0")/lib.sh"
+fuzz_init vcl "${1:-}"
+base=${FUZZ_DIR:-$root/build-fuzz}
+flags=("${fuzz_flags[@]}" -I"$root/vcl")
 
 # fuzz TARGET SEED_GLOB SOURCES... [-- LIBS...]: builds, seeds and runs one target.
 fuzz() {
     local target=$1 seeds=$2
     shift 2
     local dir=$base/$target sources=() libs=()
+    rm -rf "$base/vcl" # fuzz_init's own folder: each target has its own
     while [ $# -gt 0 ] && [ "$1" != -- ]; do sources+=("$1"); shift; done
     [ $# -eq 0 ] || { shift; libs=("$@"); }
     mkdir -p "$dir/corpus" "$dir/seeds"

@@ -6,20 +6,15 @@
 # part of the normal build or tests.
 #
 # Usage: tools/fuzz/run-wave-fuzz.sh [seconds]     (default 60)
-# Works in build-fuzz/wave/ (or $WAVE_FUZZ_DIR); the corpus it grows there is reused by later runs.
+# Works in build-fuzz/wave/ (or $FUZZ_DIR); the corpus it grows there is reused by later runs.
 # A crash leaves its input there as crash-*; run "$dir/wave_fuzz crash-..." to replay it.
 set -euo pipefail
 
-seconds=${1:-60}
-[[ $seconds =~ ^[0-9]+$ ]] || { echo "usage: $0 [seconds]" >&2; exit 2; }
-root=$(cd "$(dirname "$0")/../.." && pwd)
-dir=${WAVE_FUZZ_DIR:-$root/build-fuzz/wave}
-mkdir -p "$dir/corpus" "$dir/seeds"
-cxx=${CXX_FUZZ:-clang++}
-command -v "$cxx" >/dev/null || { echo "$cxx not found: install Debian's clang" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+fuzz_init wave "${1:-}"
 
-"$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Wall -Wextra \
-  -I"$root" "$root/tools/fuzz/wave_fuzz.cpp" "$root/mci/waveaudio/SndfileSource.cpp" -lsndfile -o "$dir/wave_fuzz"
+"$cxx" "${fuzz_flags[@]}" "$root/tools/fuzz/wave_fuzz.cpp" "$root/mci/waveaudio/SndfileSource.cpp" -lsndfile \
+  -o "$dir/wave_fuzz"
 
 # Seeds: the first byte picks the extension (the target's order: wav flac ogg aiff au mp3).
 "$cxx" -std=c++20 -x c++ - -lsndfile -o "$dir/make_seeds" <<'CPP'

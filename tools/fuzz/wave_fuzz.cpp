@@ -12,24 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "mci/waveaudio/SndfileSource.h"
 
 namespace {
-
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
-
-const std::string& folder() {
-    static const std::string made = [] {
-        char pattern[] = "/tmp/wave-fuzz-XXXXXX";
-        return std::string(mkdtemp(pattern));
-    }();
-    return made;
-}
 
 constexpr std::uint64_t readLimit = 1 << 20;
 
@@ -38,7 +24,7 @@ constexpr std::uint64_t readLimit = 1 << 20;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char* const extensions[] = {".wav", ".flac", ".ogg", ".aiff", ".au", ".mp3"};
     // The first byte chooses the name's extension, as a person's file name does.
-    const std::string path = folder() + "/input" + (size > 0 ? extensions[data[0] % 6] : ".wav");
+    const std::string path = fuzzFolder() + "/input" + (size > 0 ? extensions[data[0] % 6] : ".wav");
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data) + (size > 0),
                static_cast<std::streamsize>(size > 0 ? size - 1 : 0));
