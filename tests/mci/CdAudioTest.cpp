@@ -314,7 +314,9 @@ TEST_F(CdAudioTest, EjectingFromAnotherDeviceOnTheDriveStopsThePlayingOne) {
     const MCIDEVICEID other = id;
     ASSERT_EQ(openType("CDAudio", MCI_OPEN_SHAREABLE), 0u);
     ASSERT_EQ(play(0), 0u);
-    ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_POSITION) != msf(0, 0, 0); }, playDeadline));
+    // Frames written out, not only taken: SDL's disk output writes a buffer after its callback
+    // took it, and a buffer taken just before the eject may never be written.
+    ASSERT_TRUE(waitUntil([&] { return !played().empty(); }, playDeadline));
 
     EXPECT_EQ(door(MCI_SET_DOOR_OPEN, other), 0u);
     waitWhilePlaying();

@@ -87,8 +87,10 @@ TEST_F(CyclesTest, ManyCyclesOfEachDeviceLeaveNothingBehind) {
         const Resources after = settled(threads);
         EXPECT_EQ(after.threads, before.threads) << "threads left running";
         EXPECT_EQ(after.descriptors, before.descriptors) << "file descriptors left open";
+#if !defined(__SANITIZE_THREAD__) // ThreadSanitizer keeps a history for every thread that ran
         EXPECT_LT(after.residentKb, before.residentKb + 4096)
             << "memory grew by " << after.residentKb - before.residentKb << " kB";
+#endif
     }
     unsetenv("MCI_CDAUDIO_DEVICE");
 }
