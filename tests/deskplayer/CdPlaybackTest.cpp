@@ -1,6 +1,9 @@
 // The desk player's CD mode: the CD button, the disc check and the read-outs of Timer1.
+#include <sndfile.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "DeskFixture.h"
 #include "DiscImage.h"
@@ -139,6 +142,37 @@ TEST_F(CdDiscTest, ADiscPutInWhileTheCdModeRunsIsShownOnceReadWithNoTickWaitingF
     EXPECT_LT(longestTick.count(), 0.5) << "no tick waits for the read";
     EXPECT_TRUE(boxes.Seen().empty()) << boxes.Seen().front().text;
     EXPECT_TRUE(form->Timer1->Enabled());
+}
+
+// A disc kept as most people archive their CDs: a cue sheet over one FLAC file.
+TEST_F(CdModeTest, ADiscImageOverAFlacFileIsShownAndPlayedLikeAnyDisc) {
+    const std::vector<discimage::ImageTrack> tracks = {{5 * 75}, {3 * 75}, {2 * 75}};
+    const std::vector<std::byte> samples = discimage::discBytes(tracks);
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE* flac = sf_open((tempDir + "/Album.flac").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(flac, nullptr);
+    sf_writef_short(flac, reinterpret_cast<const short*>(samples.data()),
+                    static_cast<sf_count_t>(samples.size() / 4));
+    sf_close(flac);
+    std::string sheet = discimage::cueSheet("album.flac", tracks);
+    sheet.replace(sheet.find("BINARY"), 6, "WAVE");
+    std::ofstream(tempDir + "/album.cue") << sheet;
+    setenv("MCI_CDAUDIO_DEVICE", (tempDir + "/album.cue").c_str(), 1);
+
+    EXPECT_TRUE(ClickCd().empty()) << "no box with the disc in the drive";
+    EXPECT_EQ(form->Trks->Caption(), "Trks 3");
+    EXPECT_EQ(form->CDLength->Caption(), "CD Length: 0:10");
+    form->NextButton->Click();
+    form->Timer1Timer(form->Timer1);
+    EXPECT_EQ(form->Trk->Caption(), "Trk 2");
+    EXPECT_EQ(form->TrkLength->Caption(), "Trk Length: 0:03");
+    form->PlayButton->Click();
+    EXPECT_TRUE(RunEventLoopUntil([&] { return form->Time->Caption() == "0:01"; }, 10))
+        << "the track plays from the FLAC file";
+    form->EndButton->Click();
 }
 
 TEST_F(CdModeTest, AnEmptyDriveShowsTheNoDiscBoxAndEnablesNothing) {
