@@ -22,3 +22,14 @@ fuzz_init() {
     fuzz_flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Wall -Wextra
                 -I"$root")
 }
+
+# fuzz_run TARGET WHAT MAX_LEN [OPTION...]: runs $dir/TARGET on its corpus and seeds for the time
+# limit, inputs of at most MAX_LEN bytes, with libFuzzer's further options (a dictionary, say).
+fuzz_run() {
+    local target=$1 what=$2 max_len=$3
+    shift 3
+    echo "fuzzing $what for $seconds s in $dir"
+    cd "$dir"
+    "./$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 "$@" corpus seeds
+}

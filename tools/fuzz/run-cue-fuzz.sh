@@ -69,7 +69,4 @@ cat >"$dir/cue.dict" <<'DICT'
 " 99:59:74"
 DICT
 
-echo "fuzzing the cue sheet reader for $seconds s in $dir"
-cd "$dir"
-./cue_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -dict=cue.dict corpus seeds
+fuzz_run cue_fuzz "the cue sheet reader" 4096 -dict=cue.dict

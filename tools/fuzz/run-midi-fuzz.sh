@@ -56,7 +56,4 @@ cat >"$dir/midi.dict" <<'DICT'
 "\xE7\x28"
 DICT
 
-echo "fuzzing the MIDI file reader for $seconds s in $dir"
-cd "$dir"
-./midi_fuzz -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -dict=midi.dict corpus seeds
+fuzz_run midi_fuzz "the MIDI file reader" 8192 -dict=midi.dict

@@ -51,6 +51,4 @@ int main(int, char** argv) {
 CPP
 "$dir/make_seeds" "$dir/seeds"
 
-echo "fuzzing the waveaudio open path for $seconds s in $dir"
-cd "$dir"
-./wave_fuzz -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 corpus seeds
+fuzz_run wave_fuzz "the waveaudio open path" 16384
