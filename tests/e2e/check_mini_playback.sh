@@ -4,8 +4,8 @@
 # monitor is recorded, and every frame of the image says which track and frame it is, so the
 # recording tells what was played in what order.
 #   Play          sounds track 1 from its first frame, and nothing before it;
-#   Pause, Play   the sound stops, then goes on where it stopped: no frame again, and no more
-#                 skipped than the output held when it paused (at most 0.2 s);
+#   Pause, Play   the sound stops, then goes on at the frame where it stopped: no frame again,
+#                 none skipped;
 #   Stop, Play    the sound stops, then starts again at track 1's first frame and plays the disc
 #                 to its end: all of track 1, then all of track 2, frame for frame.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -19,7 +19,7 @@ track2=$(awk '$1 == 2 { print $3 * 588 }' "$WORK/toc.txt")
 rec=$WORK/recording.raw
 play=37 pause=62 stop=87 # the middles of the buttons, client x, at client y 11
 stopped=13230            # frames of silence (0.3 s) that show the sound has stopped
-skip_limit=8820          # frames (0.2 s) a pause may lose: what the output held but had not played
+skip_limit=0             # frames a pause may lose: the output is stopped exactly where it was heard
 dry_limit=4410           # frames (0.1 s) of silence a loaded machine may put between frames in all
 
 start_xvfb
