@@ -5,6 +5,7 @@
 // frame it is), so what is played is checked frame for frame.
 #include <sndfile.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,29 @@ TEST_F(CueImageTest, ADataTrackIsListedAndNeverPlayed) {
     openSheet(dir.file("mixed.cue"));
     EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
     EXPECT_EQ(playing(tmsf(1, 0, 0, 0), tmsf(3, 0, 1, 0)), "1:0.." + frames(150) + ", 3:0.." + frames(75));
+}
+
+// The virtual tray watches every file the sheet names: touching one of them, as a person putting
+// the disc back in, closes the tray after an eject.
+TEST_F(CueImageTest, TouchingAnyFileTheSheetNamesClosesTheTray) {
+    const std::vector<std::byte> bin = discimage::discBytes(disc);
+    writeBytes(dir.file("01.bin"), {bin.begin(), bin.begin() + 150 * sectorBytes});
+    writeBytes(dir.file("02.bin"), {bin.begin() + 150 * sectorBytes, bin.end()});
+    writeText(dir.file("two.cue"), "FILE 01.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                   "FILE 02.bin BINARY\n  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n"
+                                   "    INDEX 01 00:01:00\n  TRACK 03 AUDIO\n    INDEX 01 00:04:00\n");
+    openSheet(dir.file("two.cue"));
+    ASSERT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+    MCI_SET_PARMS door;
+    ASSERT_EQ(
+        mciSendCommandA(id, MCI_SET, MCI_WAIT | MCI_SET_DOOR_OPEN, reinterpret_cast<std::uintptr_t>(&door)),
+        0u);
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_OPEN);
+    const auto later = std::filesystem::last_write_time(dir.file("02.bin")) + std::chrono::seconds(2);
+    std::filesystem::last_write_time(dir.file("02.bin"), later);
+    EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 1u) << "the tray closed when the second file changed";
+    ASSERT_TRUE(waitUntil([&] { return tracksError() != MCIERR_CD_NOT_READY; }, 10));
+    EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
 }
 
 // Titles and performers of the disc and its tracks; a sheet in UTF-8 is read as such, one in
