@@ -2,9 +2,13 @@
 // the buttons and from the menu, and what each command does to the disc.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <random>
+#include <utility>
 
 #include "DiscImage.h"
 #include "MessageBoxCatcher.h"
@@ -138,6 +142,61 @@ TEST_F(MiniFormTest, ExitWhilePlayingClosesTheDeviceFirst) {
     form->Exit1->Click();
     EXPECT_EQ(form->MediaPlayer1->DeviceID(), 0);
     EXPECT_FALSE(form->Showing());
+}
+
+// A seeded, repeatable random walk over every button and menu command (each only while enabled, as
+// a person can press them), with the disc taken out and put back by hand and the message loop
+// running between: no crash, no hang, every box answered, and Exit still closes the window. The
+// seed is printed; STRESS_SEED replays a walk.
+TEST_F(MiniFormTest, ARandomWalkOverEveryCommandEndsThroughExit) {
+    const char* given = std::getenv("STRESS_SEED");
+    const unsigned seed = given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
+                                           : static_cast<unsigned>(std::random_device{}());
+    std::cout << "stress walk seed " << seed << " (STRESS_SEED=" << seed << " replays it)\n";
+    const std::string disc = dir.file("disc.cue");
+    const auto press = [](auto* control) {
+        if (control->Enabled())
+            control->Click();
+    };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Back", [&] { press(form->BackButton); }},
+        {"Play", [&] { press(form->PlayButton); }},
+        {"Pause", [&] { press(form->PauseButton); }},
+        {"Stop", [&] { press(form->StopButton); }},
+        {"Next", [&] { press(form->NextButton); }},
+        {"Eject", [&] { press(form->EjectButton); }},
+        {"menu Play", [&] { press(form->Play1); }},
+        {"menu Stop", [&] { press(form->Stop1); }},
+        {"menu Next", [&] { press(form->Next1); }},
+        {"menu Next track", [&] { press(form->Next2); }},
+        {"menu Previous track", [&] { press(form->PreviousTrack1); }},
+        {"menu Eject", [&] { press(form->Eject1); }},
+        {"the disc taken out",
+         [&] {
+             if (std::filesystem::exists(disc))
+                 std::filesystem::rename(disc, disc + ".out");
+         }},
+        {"the disc put back",
+         [&] {
+             if (std::filesystem::exists(disc + ".out"))
+                 std::filesystem::rename(disc + ".out", disc);
+         }},
+        {"the loop runs", [] { RunEventLoopUntil([] { return false; }, 0.05); }},
+    };
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(steps) - 1);
+    MessageBoxCatcher boxes;
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 250; ++i) {
+        const auto& [name, act] = steps[pick(random)];
+        SCOPED_TRACE(std::to_string(i) + ": " + name);
+        act();
+        ASSERT_TRUE(form->Showing()) << "the window closed by itself";
+        ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(45)) << "the walk hangs";
+    }
+    std::cout << "walked 250 steps; " << boxes.Seen().size() << " boxes answered\n";
+    form->Exit1->Click();
+    EXPECT_FALSE(form->Showing()) << "Exit closes the window";
 }
 
 TEST(MiniFormStart, AnEmptyDriveShowsTheErrorBoxBeforeTheWindowAndKeepsTheDeviceOpen) {
