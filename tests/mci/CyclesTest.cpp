@@ -87,7 +87,10 @@ TEST_F(CyclesTest, ManyCyclesOfEachDeviceLeaveNothingBehind) {
         const Resources after = settled(threads);
         EXPECT_EQ(after.threads, before.threads) << "threads left running";
         EXPECT_EQ(after.descriptors, before.descriptors) << "file descriptors left open";
-#if !defined(__SANITIZE_THREAD__) // ThreadSanitizer keeps a history for every thread that ran
+// The sanitizers hold memory of their own that grows with the cycles: ThreadSanitizer a history of
+// every thread that ran, AddressSanitizer freed blocks in its quarantine (none grows with the
+// quarantine turned off).
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
         EXPECT_LT(after.residentKb, before.residentKb + 4096)
             << "memory grew by " << after.residentKb - before.residentKb << " kB";
 #endif
