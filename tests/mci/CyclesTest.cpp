@@ -70,11 +70,18 @@ TEST_F(CyclesTest, ManyCyclesOfEachDeviceLeaveNothingBehind) {
     discimage::writeDiscImage(cue, {{75}, {75}});
     setenv("MCI_CDAUDIO_DEVICE", cue.c_str(), 1);
 
+    // What resident memory may differ by between two settled points: the sequencer's pool keeps one
+    // idle synthesizer (the SoundFont's samples and the effects' buffers, about 15 MB), which the
+    // closing device's worker may or may not have given back when memory is read. A leak of a
+    // synthesizer, or of anything, in some of the 150 cycles still shows.
     const struct {
         const char* name;
         std::string element;
         const char* type;
-    } devices[] = {{"waveaudio", wav, nullptr}, {"sequencer", midi, nullptr}, {"CDAudio", "", "CDAudio"}};
+        std::size_t slackKb;
+    } devices[] = {{"waveaudio", wav, nullptr, 4096},
+                   {"sequencer", midi, nullptr, 4096 + 20 * 1024},
+                   {"CDAudio", "", "CDAudio", 4096}};
     constexpr int warmUp = 10, cycles = 150;
     for (const auto& device : devices) {
         SCOPED_TRACE(device.name);
@@ -91,7 +98,7 @@ TEST_F(CyclesTest, ManyCyclesOfEachDeviceLeaveNothingBehind) {
 // every thread that ran, AddressSanitizer freed blocks in its quarantine (none grows with the
 // quarantine turned off).
 #if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
-        EXPECT_LT(after.residentKb, before.residentKb + 4096)
+        EXPECT_LT(after.residentKb, before.residentKb + device.slackKb)
             << "memory grew by " << after.residentKb - before.residentKb << " kB";
 #endif
     }
