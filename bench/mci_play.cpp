@@ -136,13 +136,22 @@ int FirstSample(MCIDEVICEID id, int runs) {
     return 0;
 }
 
-// Plays one track of the disc in the CD drive from its start to its end, and waits for its end.
-int PlayTrack(std::uint32_t track) {
+MCIDEVICEID OpenCd() {
     MCI_OPEN_PARMSA open{};
     open.lpstrDeviceType = "CDAudio";
-    if (!Check(Send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_WAIT, open), "open CDAudio"))
+    return Check(Send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_WAIT, open), "open CDAudio") ? open.wDeviceID : 0;
+}
+
+void CloseDevice(MCIDEVICEID id) {
+    MCI_GENERIC_PARMS close{};
+    Send(id, MCI_CLOSE, MCI_WAIT, close);
+}
+
+// Plays one track of the disc in the CD drive from its start to its end, and waits for its end.
+int PlayTrack(std::uint32_t track) {
+    const MCIDEVICEID id = OpenCd();
+    if (id == 0)
         return 1;
-    const MCIDEVICEID id = open.wDeviceID;
     MCI_SET_PARMS set{};
     set.dwTimeFormat = MCI_FORMAT_TMSF;
     MCI_STATUS_PARMS length{};
@@ -158,8 +167,7 @@ int PlayTrack(std::uint32_t track) {
         params.dwTo = MCI_MAKE_TMSF(track, MCI_MSF_MINUTE(msf), MCI_MSF_SECOND(msf), MCI_MSF_FRAME(msf));
         status = Check(Send(id, MCI_PLAY, MCI_FROM | MCI_TO | MCI_WAIT, params), "play") ? 0 : 1;
     }
-    MCI_GENERIC_PARMS close{};
-    Send(id, MCI_CLOSE, MCI_WAIT, close);
+    CloseDevice(id);
     return status;
 }
 
@@ -207,10 +215,7 @@ int Requests(const char* file, int runs, pid_t server) {
             MCI_GENERIC_PARMS stop{};
             Send(id, MCI_STOP, MCI_WAIT, stop);
         });
-        timed("close", [&] {
-            MCI_GENERIC_PARMS close{};
-            Send(id, MCI_CLOSE, MCI_WAIT, close);
-        });
+        timed("close", [&] { CloseDevice(id); });
         timed("open", [&] { id = OpenFile(file); });
         timed("play", [&] { Send(id, MCI_PLAY, 0, play); });
     }
@@ -232,8 +237,7 @@ int Requests(const char* file, int runs, pid_t server) {
             return all[all.size() / 2];
         }(),
         worst);
-    MCI_GENERIC_PARMS close{};
-    Send(id, MCI_CLOSE, MCI_WAIT, close);
+    CloseDevice(id);
     return id != 0 ? 0 : 1;
 }
 
@@ -293,8 +297,7 @@ std::optional<double> TimeRestart(const char* file, const std::string& folder) {
                                : "the new server heard nothing within 5 s");
         }
     }
-    MCI_GENERIC_PARMS close{};
-    Send(id, MCI_CLOSE, MCI_WAIT, close);
+    CloseDevice(id);
     return extra;
 }
 
@@ -317,17 +320,6 @@ int Restarts(const char* file, int runs) {
     std::sort(extras.begin(), extras.end());
     std::printf("extra median_ms %.1f worst_ms %.1f\n", extras[extras.size() / 2], extras.back());
     return 0;
-}
-
-MCIDEVICEID OpenCd() {
-    MCI_OPEN_PARMSA open{};
-    open.lpstrDeviceType = "CDAudio";
-    return Check(Send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_WAIT, open), "open CDAudio") ? open.wDeviceID : 0;
-}
-
-void CloseDevice(MCIDEVICEID id) {
-    MCI_GENERIC_PARMS close{};
-    Send(id, MCI_CLOSE, MCI_WAIT, close);
 }
 
 void PrintTimes(std::vector<double> times, bool worst) {
@@ -459,7 +451,6 @@ int main(int argc, char** argv) {
         if (status == 0)
             std::printf("\nmedian_ms %.2f\n", times[times.size() / 2]);
     }
-    MCI_GENERIC_PARMS close{};
-    Send(id, MCI_CLOSE, MCI_WAIT, close);
+    CloseDevice(id);
     return status;
 }
