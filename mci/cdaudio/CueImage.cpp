@@ -56,10 +56,10 @@ class CueImage::Layout {
     explicit Layout(CueImage& image) : image_(image) {}
 
     // One file of `sectors` sectors; raw files' byte offsets follow their tracks' sector sizes.
-    void file(int index, const CueFile& file, std::uint32_t sectors) {
+    void file(int index, const CueFile& file, std::vector<std::uint64_t> trackBytes, std::uint32_t sectors) {
         file_ = &file;
         fileIndex_ = index;
-        trackBytes_ = trackByteOffsets(file);
+        trackBytes_ = std::move(trackBytes);
         track_ = 0;
         std::uint32_t cursor = 0;
         for (std::size_t i = 0; i < file.tracks.size(); ++i) {
@@ -138,6 +138,7 @@ MCIERROR CueImage::open(const CueSheet& sheet, std::unique_ptr<CueImage>& image)
     Layout layout(*opened);
     for (const CueFile& file : sheet.files) {
         OpenFile& open = opened->files_.emplace_back();
+        std::vector<std::uint64_t> trackBytes = trackByteOffsets(file);
         std::uint64_t sectors = 0;
         if (file.type == CueFileType::Wave) {
             if (MCIERROR error = openAudio(file.path, open.audio))
@@ -152,12 +153,13 @@ MCIERROR CueImage::open(const CueSheet& sheet, std::unique_ptr<CueImage>& image)
                 return error;
             open.bigEndian = file.type == CueFileType::Motorola;
             const CueTrack& last = file.tracks.back();
-            const std::uint64_t before = trackByteOffsets(file).back();
+            const std::uint64_t before = trackBytes.back();
             sectors = bytes < before ? 0 : firstIndex(last) + (bytes - before) / last.sectorBytes;
         }
         if (sectors <= file.tracks.back().index01 || sectors > 100 * 60 * 75) // past a CD's length
             return MCIERR_CD_SHEET_FILE_UNREADABLE;
-        layout.file(static_cast<int>(opened->files_.size() - 1), file, static_cast<std::uint32_t>(sectors));
+        layout.file(static_cast<int>(opened->files_.size() - 1), file, std::move(trackBytes),
+                    static_cast<std::uint32_t>(sectors));
     }
     opened->toc_ = layout.finish();
     image = std::move(opened);

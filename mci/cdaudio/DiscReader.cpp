@@ -22,18 +22,6 @@ void quietLibcdio() {
     std::call_once(once, [] { cdio_log_set_handler([](cdio_log_level_t, const char*) {}); });
 }
 
-driver_id_t driverFor(DiscFormat format) {
-    switch (format) {
-    case DiscFormat::CueSheet:
-        return DRIVER_BINCUE;
-    case DiscFormat::CdrdaoToc:
-        return DRIVER_CDRDAO;
-    case DiscFormat::RealDrive:
-        break;
-    }
-    return DRIVER_LINUX;
-}
-
 } // namespace
 
 // A cue sheet is read by this layer itself, over whatever files it names; a cdrdao TOC sheet and a
@@ -42,7 +30,8 @@ MCIERROR DiscReader::open(const Drive& drive, std::unique_ptr<DiscReader>& reade
     if (drive.format() == DiscFormat::CueSheet)
         return openCueSheet(drive.path(), reader);
     quietLibcdio();
-    CdIo_t* cdio = cdio_open(drive.path().c_str(), driverFor(drive.format()));
+    CdIo_t* cdio = cdio_open(drive.path().c_str(),
+                             drive.format() == DiscFormat::CdrdaoToc ? DRIVER_CDRDAO : DRIVER_LINUX);
     std::optional<TableOfContents> toc = cdio ? readDiscToc(cdio) : std::nullopt;
     if (!toc) {
         if (cdio != nullptr)
