@@ -20,6 +20,8 @@ std::uintptr_t flagsOf(unsigned message) {
         return anyRequest | MCI_STATUS_ITEM | MCI_TRACK;
     case MCI_GETDEVCAPS:
         return anyRequest | MCI_GETDEVCAPS_ITEM;
+    case MCI_INFO:
+        return anyRequest | MCI_INFO_TITLE | MCI_INFO_PERFORMER | MCI_TRACK;
     }
     return anyRequest;
 }
@@ -27,7 +29,7 @@ std::uintptr_t flagsOf(unsigned message) {
 } // namespace
 
 MCIERROR checkRequest(unsigned message, std::uintptr_t flags) {
-    if (message < MCI_OPEN || message > MCI_GETDEVCAPS)
+    if (message < MCI_OPEN || message > MCI_INFO)
         return MCIERR_UNRECOGNIZED_COMMAND;
     return (flags & ~flagsOf(message)) != 0 ? MCIERR_UNSUPPORTED_FLAG : 0;
 }

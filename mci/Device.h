@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "mci/mci.h"
 
 namespace mci {
 
 enum class SeekTarget { Start, End, Position };
+enum class TextItem { Title, Performer };
 
 class Device {
   public:
@@ -30,6 +32,10 @@ class Device {
     virtual MCIERROR status(std::uint32_t item, std::optional<std::uint32_t> track,
                             std::uintptr_t& value) = 0;
     virtual MCIERROR capability(std::uint32_t item, std::uintptr_t& value) = 0;
+    // Answers an MCI_INFO text, for one track when track is given. Only a disc has texts.
+    virtual MCIERROR info(TextItem, std::optional<std::uint32_t>, std::string&) {
+        return MCIERR_UNSUPPORTED_FUNCTION;
+    }
 };
 
 // Opens a device of one type on an element (a file name; may be null for devices without one).

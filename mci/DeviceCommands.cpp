@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -67,6 +68,32 @@ MCIERROR capability(Device& device, std::uintptr_t flags, std::uintptr_t params)
     return device.capability(parms->dwItem, parms->dwReturn);
 }
 
+// The part of text that fits in size bytes with a terminating zero, not cutting a UTF-8 character.
+std::size_t fittingLength(const std::string& text, std::size_t size) {
+    std::size_t length = std::min(text.size(), size - 1);
+    if (length < text.size())
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+    return length;
+}
+
+MCIERROR info(Device& device, std::uintptr_t flags, std::uintptr_t params) {
+    auto* parms = recordAt<MCI_INFO_PARMSA>(params);
+    if ((flags & MCI_INFO_TITLE) && (flags & MCI_INFO_PERFORMER))
+        return MCIERR_FLAGS_NOT_COMPATIBLE;
+    if (parms == nullptr || parms->lpstrReturn == nullptr || parms->dwRetSize == 0 ||
+        !(flags & (MCI_INFO_TITLE | MCI_INFO_PERFORMER)))
+        return MCIERR_MISSING_PARAMETER;
+    const TextItem item = (flags & MCI_INFO_TITLE) ? TextItem::Title : TextItem::Performer;
+    std::string text;
+    if (MCIERROR error = device.info(item, valueIf(flags & MCI_TRACK, parms->dwTrack), text))
+        return error;
+    const std::size_t length = fittingLength(text, parms->dwRetSize);
+    text.copy(parms->lpstrReturn, length);
+    parms->lpstrReturn[length] = '\0';
+    return 0;
+}
+
 } // namespace
 
 MCIERROR deviceCommand(Device& device, unsigned message, std::uintptr_t flags, std::uintptr_t params) {
@@ -87,6 +114,8 @@ MCIERROR deviceCommand(Device& device, unsigned message, std::uintptr_t flags, s
         return status(device, flags, params);
     case MCI_GETDEVCAPS:
         return capability(device, flags, params);
+    case MCI_INFO:
+        return info(device, flags, params);
     }
     return MCIERR_UNRECOGNIZED_COMMAND;
 }

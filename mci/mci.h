@@ -27,6 +27,9 @@ inline constexpr unsigned MCI_SEEK = 7;
 inline constexpr unsigned MCI_SET = 8;
 inline constexpr unsigned MCI_STATUS = 9;
 inline constexpr unsigned MCI_GETDEVCAPS = 10;
+// A text of the medium: the titles and performers a disc carries (CD-TEXT, or a cue sheet's
+// TITLE and PERFORMER lines). An empty text where the medium has none.
+inline constexpr unsigned MCI_INFO = 11;
 
 // Flags. Each has its own bit, so a flag sent with the wrong request is recognised and refused.
 inline constexpr std::uintptr_t MCI_NOTIFY = 1u << 0; // accepted; no notification is posted
@@ -44,6 +47,9 @@ inline constexpr std::uintptr_t MCI_SET_DOOR_OPEN = 1u << 11;
 inline constexpr std::uintptr_t MCI_SET_DOOR_CLOSED = 1u << 12;
 inline constexpr std::uintptr_t MCI_STATUS_ITEM = 1u << 13;
 inline constexpr std::uintptr_t MCI_GETDEVCAPS_ITEM = 1u << 14;
+// Which text MCI_INFO answers: one of the two. With MCI_TRACK, that track's; else the disc's.
+inline constexpr std::uintptr_t MCI_INFO_TITLE = 1u << 15;
+inline constexpr std::uintptr_t MCI_INFO_PERFORMER = 1u << 16;
 
 // Items of MCI_STATUS. With MCI_TRACK, POSITION gives the start of that track and LENGTH its length.
 inline constexpr std::uint32_t MCI_STATUS_POSITION = 1;
@@ -160,6 +166,15 @@ struct MCI_GETDEVCAPS_PARMS {
     std::uintptr_t dwCallback = 0;
     std::uintptr_t dwReturn = 0;
     std::uint32_t dwItem = 0;
+};
+
+// MCI_INFO's record: the text is copied into lpstrReturn, cut at a character's boundary to fit
+// dwRetSize bytes with its terminating zero (UTF-8).
+struct MCI_INFO_PARMSA {
+    std::uintptr_t dwCallback = 0;
+    char* lpstrReturn = nullptr;
+    std::uint32_t dwRetSize = 0;
+    std::uint32_t dwTrack = 0;
 };
 
 // Packed times. TMSF: track in the low byte, then minutes, seconds and frames (75 frames a second),

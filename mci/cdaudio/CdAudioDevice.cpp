@@ -162,6 +162,23 @@ MCIERROR CdAudioDevice::capability(std::uint32_t item, std::uintptr_t& value) {
     return 0;
 }
 
+MCIERROR CdAudioDevice::info(TextItem item, std::optional<std::uint32_t> track, std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (MCIERROR error = requireDisc())
+        return error;
+    const DiscText& texts = disc_->source.text();
+    DiscText::Entry entry = texts.disc;
+    if (track) {
+        const CdTrack* asked = disc_->toc.track(*track);
+        if (asked == nullptr)
+            return MCIERR_OUTOFRANGE;
+        const auto index = static_cast<std::size_t>(asked - disc_->toc.tracks().data());
+        entry = index < texts.tracks.size() ? texts.tracks[index] : DiscText::Entry{};
+    }
+    text = item == TextItem::Title ? entry.title : entry.performer;
+    return 0;
+}
+
 // Forgets a disc that has left the drive (or was changed, or stopped reading), and asks the watch
 // to read one that has come in. A disc that could not be read is tried again only once the drive
 // has changed.

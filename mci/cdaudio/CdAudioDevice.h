@@ -42,6 +42,7 @@ class CdAudioDevice : public Device {
     MCIERROR setDoor(bool open) override;
     MCIERROR status(std::uint32_t item, std::optional<std::uint32_t> track, std::uintptr_t& value) override;
     MCIERROR capability(std::uint32_t item, std::uintptr_t& value) override;
+    MCIERROR info(TextItem item, std::optional<std::uint32_t> track, std::string& text) override;
 
   private:
     // The disc read from the drive and the transport that plays it, in frames of its source.

@@ -15,18 +15,10 @@
 #include "mci/cdaudio/AudioFileReader.h"
 #include "mci/cdaudio/CheckedReader.h"
 #include "mci/cdaudio/CueSheet.h"
+#include "mci/cdaudio/DiscText.h"
 #include "mci/cdaudio/TableOfContents.h"
 
 namespace mci {
-
-// The titles and performers of a disc and its tracks, where its sheet gives them.
-struct DiscText {
-    struct Entry {
-        std::string title, performer;
-    };
-    Entry disc;
-    std::vector<Entry> tracks; // in the table of contents' order
-};
 
 class CueImage {
   public:

@@ -39,6 +39,7 @@ MCIERROR DiscReader::open(const Drive& drive, std::unique_ptr<DiscReader>& reade
         return MCIERR_CD_UNREADABLE;
     }
     reader.reset(new DiscReader(std::move(*toc)));
+    reader->text_ = readDiscText(cdio, reader->toc_);
     reader->cdio_ = cdio;
     reader->checked_ = drive.format() == DiscFormat::RealDrive;
     return 0;
@@ -52,6 +53,7 @@ MCIERROR DiscReader::openCueSheet(const std::string& path, std::unique_ptr<DiscR
     if (MCIERROR error = CueImage::open(sheet, image))
         return error;
     reader.reset(new DiscReader(image->toc()));
+    reader->text_ = image->text();
     reader->image_ = std::move(image);
     return 0;
 }

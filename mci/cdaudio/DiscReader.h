@@ -26,8 +26,8 @@ class DiscReader {
     DiscReader& operator=(const DiscReader&) = delete;
 
     const TableOfContents& toc() const { return toc_; }
-    // The titles and performers a cue sheet gives; nothing for other discs.
-    DiscText text() const { return image_ ? image_->text() : DiscText{}; }
+    // The disc's CD-TEXT, or its cue sheet's titles and performers.
+    const DiscText& text() const { return text_; }
     // Reads sectorBytes bytes of the sector into out; silence where it is Unreadable.
     SectorRead read(std::uint32_t sector, std::byte* out);
 
@@ -38,6 +38,7 @@ class DiscReader {
     SectorRead readAsIs(std::uint32_t sector, std::byte* out);
 
     TableOfContents toc_;
+    DiscText text_;
     _CdIo* cdio_ = nullptr;                        // a drive or a TOC image
     bool checked_ = false;                         // read through paranoia's checks (a real drive)
     std::unique_ptr<CheckedReader> checkedReader_; // once the first checked read loaded it

@@ -30,6 +30,7 @@ class DiscSource : public Source {
     std::size_t read(std::byte* out, std::size_t frames) override;
 
     const TableOfContents& toc() const { return toc_; }
+    const DiscText& text() const { return reader_->text(); }
     // Whether a read found the disc gone or no longer readable.
     bool discLost() const { return lost_.load(); }
 

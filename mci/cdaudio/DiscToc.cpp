@@ -1,6 +1,7 @@
 #include "mci/cdaudio/DiscToc.h"
 
 #include <cdio/cdio.h>
+#include <cdio/cdtext.h>
 
 namespace mci {
 
@@ -53,6 +54,30 @@ std::optional<TableOfContents> readDiscToc(_CdIo* cdio) {
         return std::nullopt;
     setReadableEnds(cdio, *tracks, leadOut);
     return TableOfContents(std::move(*tracks), static_cast<std::uint32_t>(leadOut));
+}
+
+namespace {
+
+DiscText::Entry entryOf(const cdtext_t* text, track_t track) {
+    const auto field = [&](cdtext_field_t key) {
+        const char* value = cdtext_get_const(text, key, track);
+        return std::string(value ? value : "");
+    };
+    return {field(CDTEXT_FIELD_TITLE), field(CDTEXT_FIELD_PERFORMER)};
+}
+
+} // namespace
+
+DiscText readDiscText(_CdIo* cdio, const TableOfContents& toc) {
+    DiscText text;
+    text.tracks.resize(toc.tracks().size());
+    const cdtext_t* cdtext = cdio_get_cdtext(cdio); // owned by cdio
+    if (cdtext == nullptr)
+        return text;
+    text.disc = entryOf(cdtext, 0);
+    for (std::size_t i = 0; i < toc.tracks().size(); ++i)
+        text.tracks[i] = entryOf(cdtext, static_cast<track_t>(toc.tracks()[i].number));
+    return text;
 }
 
 } // namespace mci

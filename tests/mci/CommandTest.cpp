@@ -26,7 +26,7 @@ TEST_F(Commands, RequestsToADeviceThatIsNotOpenAreRefused) {
     MCI_STATUS_PARMS record; // large enough for every request's record
     record.dwItem = MCI_STATUS_MODE;
     for (unsigned message : {MCI_CLOSE, MCI_PLAY, MCI_PAUSE, MCI_RESUME, MCI_STOP, MCI_SEEK, MCI_SET,
-                             MCI_STATUS, MCI_GETDEVCAPS})
+                             MCI_STATUS, MCI_GETDEVCAPS, MCI_INFO})
         for (MCIDEVICEID device : {MCIDEVICEID{0}, openId}) {
             SCOPED_TRACE(std::to_string(message) + " on " + std::to_string(device));
             EXPECT_EQ(mciSendCommandA(device, message, MCI_WAIT, reinterpret_cast<std::uintptr_t>(&record)),
@@ -40,6 +40,11 @@ TEST_F(Commands, FlagsAndParametersAreChecked) {
     MCI_SET_PARMS set;
     MCI_GETDEVCAPS_PARMS caps;
     caps.dwItem = 99;
+    char text[16];
+    MCI_INFO_PARMSA info;
+    info.lpstrReturn = text;
+    info.dwRetSize = sizeof text;
+    MCI_INFO_PARMSA infoWithoutBuffer;
     struct Case {
         const char* name;
         std::function<MCIERROR()> send;
@@ -65,6 +70,15 @@ TEST_F(Commands, FlagsAndParametersAreChecked) {
          MCIERR_UNSUPPORTED_FUNCTION},
         {"unknown capability", [&] { return sendRecord(MCI_GETDEVCAPS, MCI_GETDEVCAPS_ITEM, caps); },
          MCIERR_UNSUPPORTED_ITEM},
+        {"title and performer at once",
+         [&] { return sendRecord(MCI_INFO, MCI_INFO_TITLE | MCI_INFO_PERFORMER, info); },
+         MCIERR_FLAGS_NOT_COMPATIBLE},
+        {"info without which text", [&] { return sendRecord(MCI_INFO, MCI_WAIT, info); },
+         MCIERR_MISSING_PARAMETER},
+        {"info without a buffer", [&] { return sendRecord(MCI_INFO, MCI_INFO_TITLE, infoWithoutBuffer); },
+         MCIERR_MISSING_PARAMETER},
+        {"title of a file", [&] { return sendRecord(MCI_INFO, MCI_INFO_TITLE, info); },
+         MCIERR_UNSUPPORTED_FUNCTION},
         {"notify is accepted", [&] { return sendRecord(MCI_SEEK, MCI_NOTIFY | MCI_SEEK_TO_END, seekTo); }, 0},
     };
     for (const Case& c : cases) {

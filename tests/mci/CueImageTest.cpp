@@ -202,6 +202,50 @@ TEST_F(CueImageTest, ADataTrackIsListedAndNeverPlayed) {
     EXPECT_EQ(playing(tmsf(1, 0, 0, 0), tmsf(3, 0, 1, 0)), "1:0.." + frames(150) + ", 3:0.." + frames(75));
 }
 
+// The disc's titles and performers through MCI_INFO, from a cue sheet's lines and from a cdrdao
+// TOC sheet's CD-TEXT (read by libcdio, as a drive's is; in ISO-8859-1, as CD-TEXT keeps it): the
+// disc's, a track's, a track without.
+TEST_F(CueImageTest, InfoAnswersTheDiscsTitlesAndPerformers) {
+    const std::vector<ImageTrack> twoTracks = {{75}, {75}};
+    discimage::writeDiscImage(dir.file("a.cue"), twoTracks);
+    writeText(dir.file("a.cue"), "PERFORMER \"The Band\"\nTITLE \"Caf\xC3\xA9 Live\"\nFILE a.bin BINARY\n"
+                                 "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:00:00\n"
+                                 "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n");
+    discimage::writeTocSheet(dir.file("a.toc"), twoTracks);
+    std::ifstream in(dir.file("a.toc"));
+    std::string toc((std::istreambuf_iterator<char>(in)), {});
+    // A CD_TEXT block; the disc's one maps its language.
+    const auto cdText = [](const std::string& map, const std::string& title, const std::string& performer) {
+        return "CD_TEXT {\n" + map + "  LANGUAGE 0 {\n    TITLE \"" + title + "\"\n    PERFORMER \"" +
+               performer + "\"\n  }\n}\n";
+    };
+    toc.insert(toc.find("TRACK AUDIO") + 12, cdText("", "One", ""));
+    toc.insert(toc.find("CD_DA") + 6, cdText("  LANGUAGE_MAP { 0 : EN }\n", "Caf\xE9 Live", "The Band"));
+    writeText(dir.file("a.toc"), toc);
+
+    for (const char* sheet : {"a.cue", "a.toc"}) {
+        SCOPED_TRACE(sheet);
+        openSheet(dir.file(sheet));
+        const auto info = [&](std::uintptr_t flags, std::uint32_t track, std::uint32_t size = 64) {
+            char buffer[64] = "unchanged";
+            MCI_INFO_PARMSA parms;
+            parms.lpstrReturn = buffer;
+            parms.dwRetSize = size;
+            parms.dwTrack = track;
+            const MCIERROR error =
+                mciSendCommandA(id, MCI_INFO, MCI_WAIT | flags, reinterpret_cast<std::uintptr_t>(&parms));
+            return error ? "error " + std::to_string(error) : std::string(buffer);
+        };
+        EXPECT_EQ(info(MCI_INFO_TITLE, 0), "Caf\xC3\xA9 Live");
+        EXPECT_EQ(info(MCI_INFO_PERFORMER, 0), "The Band");
+        EXPECT_EQ(info(MCI_INFO_TITLE | MCI_TRACK, 1), "One");
+        EXPECT_EQ(info(MCI_INFO_TITLE | MCI_TRACK, 2), "");
+        EXPECT_EQ(info(MCI_INFO_TITLE | MCI_TRACK, 3), "error " + std::to_string(MCIERR_OUTOFRANGE));
+        EXPECT_EQ(info(MCI_INFO_TITLE, 0, 5), "Caf") << "cut before the two bytes of the e";
+        ASSERT_EQ(close(id), 0u);
+    }
+}
+
 // The virtual tray watches every file the sheet names: touching one of them, as a person putting
 // the disc back in, closes the tray after an eject.
 TEST_F(CueImageTest, TouchingAnyFileTheSheetNamesClosesTheTray) {
