@@ -220,6 +220,30 @@ std::uint32_t TMediaPlayer::TrackLength(int track) {
     return Status(MCI_STATUS_LENGTH, MCI_TRACK, static_cast<std::uint32_t>(track));
 }
 
+std::uint32_t TMediaPlayer::CurrentTrack() {
+    RequireDevice();
+    return Status(MCI_STATUS_CURRENT_TRACK);
+}
+
+std::string TMediaPlayer::Title(int track) {
+    return Info(MCI_INFO_TITLE, track);
+}
+
+std::string TMediaPlayer::Performer(int track) {
+    return Info(MCI_INFO_PERFORMER, track);
+}
+
+std::string TMediaPlayer::Info(std::uintptr_t which, int track) {
+    RequireDevice();
+    char text[256]; // CD-TEXT keeps at most 160 characters of a title
+    MCI_INFO_PARMSA parms;
+    parms.lpstrReturn = text;
+    parms.dwRetSize = sizeof text;
+    parms.dwTrack = static_cast<std::uint32_t>(track);
+    const std::uintptr_t flags = which | MCI_WAIT | (track > 0 ? MCI_TRACK : 0);
+    return Send(MCI_INFO, flags, &parms) == 0 ? std::string(text) : std::string();
+}
+
 TMPModes TMediaPlayer::Mode() {
     RequireDevice();
     return ComponentMode(Status(MCI_STATUS_MODE));

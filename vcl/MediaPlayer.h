@@ -82,6 +82,12 @@ class TMediaPlayer : public TComponent {
     std::uint32_t Tracks();
     std::uint32_t TrackLength(int track);
     TMPModes Mode();
+    // The track the position is in (CD audio).
+    std::uint32_t CurrentTrack();
+    // The medium's texts (a disc's CD-TEXT, or its cue sheet's lines), in UTF-8: the disc's for
+    // track 0, else that track's. Empty where the medium has none, or cannot say.
+    std::string Title(int track = 0);
+    std::string Performer(int track = 0);
 
     MCIDEVICEID DeviceID() const { return deviceId_; }
     MCIERROR Error() const { return error_; }
@@ -94,6 +100,7 @@ class TMediaPlayer : public TComponent {
     void RequireDevice() const;
     MCIERROR Send(unsigned message, std::uintptr_t flags, void* params);
     std::uint32_t Status(std::uint32_t item, std::uintptr_t flags = 0, std::uint32_t track = 0);
+    std::string Info(std::uintptr_t which, int track);
     bool AskCanEject();
     bool AtEnd();
     void PlayFrom(std::uint32_t position);

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -285,6 +286,35 @@ TEST_F(MediaPlayerTest, NextAndPreviousOnACdGoByTracks) {
     }
     player.Close();
     unsetenv("MCI_CDAUDIO_DEVICE");
+}
+
+// A disc's titles, as the desktop's media controls show them, and the track it is in; a file has
+// no titles, and asking is no failure that raises.
+TEST_F(MediaPlayerTest, ADiscTellsItsTitlesAndTheTrackItIsIn) {
+    discimage::writeDiscImage(dir.file("disc.cue"), {{75}, {75}});
+    std::ofstream(dir.file("disc.cue")) << "TITLE \"Live\"\nPERFORMER \"The Band\"\nFILE disc.bin BINARY\n"
+                                           "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                           "  TRACK 02 AUDIO\n    TITLE \"Encore\"\n    INDEX 01 00:01:00\n";
+    setenv("MCI_CDAUDIO_DEVICE", dir.file("disc.cue").c_str(), 1);
+    player.DeviceType = dtCDAudio;
+    player.FileName = "";
+    player.Open();
+    EXPECT_EQ(player.Title(), "Live");
+    EXPECT_EQ(player.Performer(), "The Band");
+    EXPECT_EQ(player.Title(1), "");
+    EXPECT_EQ(player.Title(2), "Encore");
+    EXPECT_EQ(player.CurrentTrack(), 1u);
+    player.SetPosition(MCI_MAKE_TMSF(2, 0, 0, 10));
+    EXPECT_EQ(player.CurrentTrack(), 2u);
+    player.Close();
+    unsetenv("MCI_CDAUDIO_DEVICE");
+
+    player.DeviceType = dtAutoSelect;
+    player.FileName = shortFile;
+    player.Open();
+    EXPECT_EQ(player.Title(), "");
+    EXPECT_EQ(player.Error(), MCIERR_UNSUPPORTED_FUNCTION);
+    player.Close();
 }
 
 } // namespace
