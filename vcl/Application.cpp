@@ -33,6 +33,8 @@ void TApplication::Initialize() {
     if (!TakesTextInput)
         OpenDisplayWithoutTextInput();
     InstallHints();
+    Fl::remove_check(Idle, this);
+    Fl::add_check(Idle, this);
     if (HasResource(applicationIcon, "XPM")) {
         const TXpmImage icon = LoadXpmResource(applicationIcon);
         Fl_Window::default_icon(icon.image.get()); // copied by FLTK
@@ -69,6 +71,20 @@ void TApplication::Terminate() {
     terminated_ = true;
     while (Fl_Window* w = Fl::first_window())
         w->hide();
+}
+
+bool TApplication::ModalShown() const {
+    return Fl::modal() != nullptr;
+}
+
+void TApplication::Idle(void* data) {
+    auto* application = static_cast<TApplication*>(data);
+    if (!application->OnIdle)
+        return;
+    bool done = true;
+    application->Guard([&] { application->OnIdle(application, done); });
+    if (!done)
+        Fl::add_timeout(0.0, [](void*) {}); // the wait returns at once, and the check runs again
 }
 
 int TApplication::MessageBox(const std::string& text, const char* caption, unsigned flags) {

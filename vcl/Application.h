@@ -10,6 +10,10 @@
 
 class TForm;
 
+// OnIdle's handler: Done, true unless the handler sets it false, lets the loop wait for the next
+// event; false has the handler run again at once.
+using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
+
 class TApplication : public TComponent {
   public:
     TApplication();
@@ -44,6 +48,12 @@ class TApplication : public TComponent {
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // Runs each time the message loop has handled the events at hand, before it waits for more
+    // (also in the loops of message boxes and dialogs).
+    TIdleEvent OnIdle;
+    // Whether a modal window (a message box, a file dialog) is up: the program's other windows
+    // take no input meanwhile.
+    bool ModalShown() const;
 
     // A modal message box owned by the application: text, caption (nullptr: the system's default
     // caption), MB_* flags. Returns IDOK.
@@ -59,6 +69,8 @@ class TApplication : public TComponent {
     void DispatchRepeatingEvent(const TNotifyEvent& event, TObject* sender, std::string& lastFailure);
 
   private:
+    static void Idle(void* data);
+
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
 };

@@ -1,9 +1,11 @@
 // The exception display, modal boxes and timers of the application.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "MessageBoxCatcher.h"
 #include "TestForm.h"
 #include "vcl/Application.h"
+#include "vcl/DescriptorWatch.h"
 #include "vcl/Painter.h"
 #include "vcl/Windows.h"
 
@@ -108,6 +110,50 @@ TEST_F(ApplicationTest, AnAutoSizedLabelTakesItsTextSizeOnceTheFirstWindowShows)
     EXPECT_TRUE(RunEventLoopUntil([&] { return form->Caption->Width() == measured; }, 5))
         << "width " << form->Caption->Width() << ", text " << measured;
     delete form;
+}
+
+// A watched descriptor is served by the message loop: its code runs when data arrives (an
+// exception it raises goes to the exception display), while writing is watched only when asked
+// for, and never once the watch is gone. OnIdle runs once the loop has handled what it had.
+TEST_F(ApplicationTest, TheLoopServesAWatchedDescriptorAndRunsOnIdle) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    int readable = 0, writable = 0;
+    MessageBoxCatcher boxes;
+    {
+        TDescriptorWatch reader(ends[0], [&] {
+            char byte;
+            if (read(ends[0], &byte, 1) == 1 && ++readable == 2)
+                throw Exception("second byte");
+        });
+        TDescriptorWatch writer(ends[1], [&] { ++writable; });
+        ProcessPendingEvents();
+        EXPECT_EQ(readable, 0) << "nothing to read yet";
+        EXPECT_EQ(writable, 0) << "writing is not watched unless asked for";
+        ASSERT_EQ(write(ends[1], "ab", 2), 2);
+        EXPECT_TRUE(RunEventLoopUntil([&] { return readable == 2; }, 10));
+        EXPECT_EQ(boxes.Seen().size(), 1u);
+        writer.SetWatchWrite(true);
+        EXPECT_TRUE(RunEventLoopUntil([&] { return writable > 0; }, 10));
+        writer.SetWatchWrite(false);
+        ProcessPendingEvents();
+        const int seen = writable;
+        ProcessPendingEvents();
+        EXPECT_EQ(writable, seen) << "no longer watched for writing";
+    }
+    ASSERT_EQ(write(ends[1], "c", 1), 1);
+    ProcessPendingEvents();
+    EXPECT_EQ(readable, 2) << "a watch that is gone runs nothing";
+
+    int idle = 0;
+    Application->OnIdle = [&](TObject* sender, bool& done) {
+        EXPECT_EQ(sender, Application);
+        done = ++idle >= 3; // asks to run again twice, without any event
+    };
+    EXPECT_TRUE(RunEventLoopUntil([&] { return idle >= 3; }, 10));
+    Application->OnIdle = nullptr;
+    close(ends[0]);
+    close(ends[1]);
 }
 
 } // namespace
