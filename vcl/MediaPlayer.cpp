@@ -220,6 +220,11 @@ std::uint32_t TMediaPlayer::TrackLength(int track) {
     return Status(MCI_STATUS_LENGTH, MCI_TRACK, static_cast<std::uint32_t>(track));
 }
 
+std::uint32_t TMediaPlayer::TrackPosition(int track) {
+    RequireDevice();
+    return Status(MCI_STATUS_POSITION, MCI_TRACK, static_cast<std::uint32_t>(track));
+}
+
 std::uint32_t TMediaPlayer::CurrentTrack() {
     RequireDevice();
     return Status(MCI_STATUS_CURRENT_TRACK);

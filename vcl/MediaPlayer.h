@@ -81,6 +81,7 @@ class TMediaPlayer : public TComponent {
     std::uint32_t Length();
     std::uint32_t Tracks();
     std::uint32_t TrackLength(int track);
+    std::uint32_t TrackPosition(int track); // where the track starts, in the time format
     TMPModes Mode();
     // The track the position is in (CD audio).
     std::uint32_t CurrentTrack();
