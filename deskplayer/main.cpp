@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "DeskForm.h"
+#include "DeskRemote.h"
 #include "playercommon/CommandLine.h"
 #include "playercommon/Startup.h"
 
@@ -17,9 +18,11 @@ int main(int argc, char** argv) {
     const TCommandLine line = ReadCommandLine(argc, argv, "tonequill", about, true);
     if (!line.run)
         return line.exitCode;
+    const TBusName bus{"tonequill", "tonequill"};
     if (!line.file)
-        return RunApplication("tonequill98", "tonequill", Form1);
+        return RunApplication<TDeskRemote>("tonequill98", "tonequill", Form1, bus);
     std::error_code ignored;
     const std::string path = std::filesystem::absolute(*line.file, ignored).string();
-    return RunApplication("tonequill98", "tonequill", Form1, [path] { Form1->PlayFile(path); });
+    return RunApplication<TDeskRemote>("tonequill98", "tonequill", Form1, bus,
+                                       [path] { Form1->PlayFile(path); });
 }

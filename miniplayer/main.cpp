@@ -1,5 +1,6 @@
 // PipquillProject: the mini CD player.
 #include "MiniForm.h"
+#include "MiniRemote.h"
 #include "playercommon/CommandLine.h"
 #include "playercommon/Startup.h"
 #include "vcl/Application.h"
@@ -18,5 +19,5 @@ int main(int argc, char** argv) {
         return line.exitCode;
     // Nothing in this window takes typed text: no compose table is read at start-up.
     Application->TakesTextInput = false;
-    return RunApplication("pipquill", "pipquill", Form1);
+    return RunApplication<TMiniRemote>("pipquill", "pipquill", Form1, {"pipquill", "Pipquill"});
 }

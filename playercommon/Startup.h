@@ -2,16 +2,28 @@
 // window class that every window of the program carries, creates its one form from the form
 // description and runs the message loop. An exception that escapes is shown by the exception
 // display, after which the program ends; the exit code is 0. whenShown, when given, runs once the
-// message loop runs (the main window is up), as an event of the loop.
+// message loop runs (the main window is up), as an event of the loop. The desktop's media controls
+// come up after it, with the form described by a TRemote (void: none).
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
+#include "playercommon/MediaControls.h"
 #include "vcl/Application.h"
 
-template <class TMainForm>
-int RunApplication(const char* title, const char* windowClass, TMainForm*& form,
+// The player on the session bus: the last part of its bus name, and its name as people read it.
+struct TBusName {
+    const char* name;
+    const char* identity;
+};
+
+template <class TRemote = void, class TMainForm>
+int RunApplication(const char* title, const char* windowClass, TMainForm*& form, TBusName bus = {},
                    const std::function<void()>& whenShown = {}) {
+    std::shared_ptr<TRemotePlayer> remote;
+    std::unique_ptr<TMediaControls> controls;
     try {
         Application->Initialize();
         Application->Title = title;
@@ -19,6 +31,11 @@ int RunApplication(const char* title, const char* windowClass, TMainForm*& form,
         Application->CreateForm(form);
         if (whenShown)
             Application->Post(whenShown);
+        if constexpr (!std::is_void_v<TRemote>)
+            Application->Post([&] {
+                remote = std::make_shared<TRemote>(*form);
+                controls = std::make_unique<TMediaControls>(bus.name, bus.identity, *remote);
+            });
         Application->Run();
     } catch (const std::exception& e) {
         Application->ShowException(e);

@@ -8,13 +8,15 @@ packages=(
   cmake g++ ccache pkg-config make
   libfltk1.3-dev fluid libx11-dev
   libpulse-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev libcdio-dev libcdio-paranoia-dev
-  libgtest-dev libxtst-dev libxfixes-dev
+  libgtest-dev libxtst-dev libxfixes-dev libsystemd-dev
   # what the players use at run time: fonts of the forms and a General MIDI SoundFont
   fonts-liberation fonts-ocr-b fonts-dejavu-core timgm6mb-soundfont
   # tests: a virtual display, input, screenshots, a real sound server, time and memory
   xvfb xauth xdotool x11-utils xclip imagemagick pulseaudio pulseaudio-utils time
   # a real window manager, for the check that message boxes are dialogs
   openbox
+  # a private session bus and a client of the desktop's media controls
+  dbus-daemon dbus-bin playerctl
   # benchmarks: FluidSynth's own command line renders the MIDI floor
   fluidsynth
   # installing: the validators of the desktop entries and metainfo, and what CPack's Debian

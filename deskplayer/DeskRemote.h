@@ -1,0 +1,21 @@
+// The desk player's window as the desktop's media controls see it: the transport row's buttons,
+// the status word, and the file or disc track the chosen source plays.
+#pragma once
+
+#include "DeskForm.h"
+#include "playercommon/RemotePlayer.h"
+
+class TDeskRemote : public TRemotePlayer {
+  public:
+    explicit TDeskRemote(TForm1& form) : form_(form) {}
+
+    TControl* Button(TButton which) override;
+    TRemotePlayback Playback() override;
+    TNowPlaying NowPlaying() override;
+    std::int64_t Position() override;
+    void Quit() override;
+    TForm* Window() override { return &form_; }
+
+  private:
+    TForm1& form_;
+};

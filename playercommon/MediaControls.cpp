@@ -1,0 +1,391 @@
+#include "playercommon/MediaControls.h"
+
+#include <poll.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+#include <vector>
+
+#include "vcl/Application.h"
+#include "vcl/Controls.h"
+#include "vcl/DescriptorWatch.h"
+#include "vcl/Forms.h"
+#include "vcl/Timer.h"
+
+namespace {
+
+constexpr const char* objectPath = "/org/mpris/MediaPlayer2";
+constexpr const char* rootInterface = "org.mpris.MediaPlayer2";
+constexpr const char* playerInterface = "org.mpris.MediaPlayer2.Player";
+constexpr const char* noTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
+// While playing, what plays may change without any event of the window (a disc plays on into
+// its next track): the controls look again this often.
+constexpr unsigned playingLookMilliseconds = 1000;
+
+// What the controls show, compared after every event of the loop to tell what changed.
+struct TShown {
+    TRemotePlayback playback = TRemotePlayback::Stopped;
+    bool canPlay = false, canPause = false, canGoNext = false, canGoPrevious = false;
+    TNowPlaying now;
+};
+
+const char* PlaybackText(TRemotePlayback playback) {
+    switch (playback) {
+    case TRemotePlayback::Playing:
+        return "Playing";
+    case TRemotePlayback::Paused:
+        return "Paused";
+    default:
+        return "Stopped";
+    }
+}
+
+// An a{sv} entry of Metadata.
+template <class... Value>
+int AppendEntry(sd_bus_message* reply, const char* key, const char* type, Value... value) {
+    return sd_bus_message_append(reply, "{sv}", key, type, value...);
+}
+
+} // namespace
+
+class TMediaControls::Server {
+  public:
+    Server(sd_bus* bus, const std::string& name, const std::string& identity, TRemotePlayer& player);
+    ~Server();
+    bool Connected() const { return bus_ != nullptr && !lost_; }
+
+  private:
+    static const sd_bus_vtable rootTable[];
+    static const sd_bus_vtable playerTable[];
+
+    static int GetProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply,
+                           void* data, sd_bus_error*);
+    static int Method(sd_bus_message* call, void* data, sd_bus_error* error);
+    static int NameAnswered(sd_bus_message* reply, void* data, sd_bus_error*);
+
+    int AppendProperty(const std::string& property, sd_bus_message* reply);
+    int AppendMetadata(sd_bus_message* reply) const;
+    TShown Read();
+    bool Enabled(TRemotePlayer::TButton which);
+    void Run(const std::string& command);
+    void Refresh();
+    void Serve();
+    void WatchOutput();
+    void Disconnect();
+
+    sd_bus* bus_;
+    std::string name_, identity_;
+    TRemotePlayer& player_;
+    std::vector<sd_bus_slot*> slots_;
+    std::unique_ptr<TDescriptorWatch> watch_;
+    TTimer playingLook_{nullptr};
+    TShown shown_;
+    unsigned pieceSerial_ = 0; // counts the pieces shown, for their track ids
+    bool lost_ = false;        // the bus ended the connection
+    // Commands run as events of the loop, after their call is answered; a command still waiting
+    // when the server goes runs nothing.
+    std::shared_ptr<Server*> alive_ = std::make_shared<Server*>(this);
+};
+
+// Properties are read through one getter, by name.
+#define READ_ONLY(name, type) SD_BUS_PROPERTY(name, type, GetProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST)
+#define CHANGING(name, type) SD_BUS_PROPERTY(name, type, GetProperty, 0, SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE)
+
+const sd_bus_vtable TMediaControls::Server::rootTable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Raise", "", "", Method, 0),
+    SD_BUS_METHOD("Quit", "", "", Method, 0),
+    READ_ONLY("CanQuit", "b"),
+    READ_ONLY("CanRaise", "b"),
+    READ_ONLY("HasTrackList", "b"),
+    READ_ONLY("Identity", "s"),
+    READ_ONLY("DesktopEntry", "s"),
+    READ_ONLY("SupportedUriSchemes", "as"),
+    READ_ONLY("SupportedMimeTypes", "as"),
+    SD_BUS_VTABLE_END,
+};
+
+const sd_bus_vtable TMediaControls::Server::playerTable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("Next", "", "", Method, 0),
+    SD_BUS_METHOD("Previous", "", "", Method, 0),
+    SD_BUS_METHOD("Pause", "", "", Method, 0),
+    SD_BUS_METHOD("PlayPause", "", "", Method, 0),
+    SD_BUS_METHOD("Stop", "", "", Method, 0),
+    SD_BUS_METHOD("Play", "", "", Method, 0),
+    SD_BUS_METHOD("Seek", "x", "", Method, 0),
+    SD_BUS_METHOD("SetPosition", "ox", "", Method, 0),
+    SD_BUS_METHOD("OpenUri", "s", "", Method, 0),
+    SD_BUS_SIGNAL("Seeked", "x", 0),
+    CHANGING("PlaybackStatus", "s"),
+    CHANGING("Metadata", "a{sv}"),
+    CHANGING("CanGoNext", "b"),
+    CHANGING("CanGoPrevious", "b"),
+    CHANGING("CanPlay", "b"),
+    CHANGING("CanPause", "b"),
+    READ_ONLY("Rate", "d"),
+    READ_ONLY("MinimumRate", "d"),
+    READ_ONLY("MaximumRate", "d"),
+    READ_ONLY("Volume", "d"),
+    SD_BUS_PROPERTY("Position", "x", GetProperty, 0, 0), // asked for, never signalled
+    READ_ONLY("CanSeek", "b"),
+    READ_ONLY("CanControl", "b"),
+    SD_BUS_VTABLE_END,
+};
+
+#undef READ_ONLY
+#undef CHANGING
+
+TMediaControls::Server::Server(sd_bus* bus, const std::string& name, const std::string& identity,
+                               TRemotePlayer& player)
+    : bus_(bus), name_(name), identity_(identity), player_(player) {
+    sd_bus_slot* root = nullptr;
+    sd_bus_slot* transport = nullptr;
+    sd_bus_slot* request = nullptr;
+    sd_bus_add_object_vtable(bus_, &root, objectPath, rootInterface, rootTable, this);
+    sd_bus_add_object_vtable(bus_, &transport, objectPath, playerInterface, playerTable, this);
+    sd_bus_request_name_async(bus_, &request, ("org.mpris.MediaPlayer2." + name_).c_str(), 0, NameAnswered,
+                              this);
+    slots_ = {root, transport, request};
+    shown_ = Read();
+    playingLook_.SetEnabled(false);
+    playingLook_.SetInterval(playingLookMilliseconds);
+    playingLook_.SetEnabled(shown_.playback == TRemotePlayback::Playing);
+    playingLook_.OnTimer = [this](TObject*) { Refresh(); };
+    Application->OnIdle = [this](TObject*, bool&) { Refresh(); };
+    watch_ = std::make_unique<TDescriptorWatch>(sd_bus_get_fd(bus_), [this] { Serve(); });
+    WatchOutput();
+}
+
+TMediaControls::Server::~Server() {
+    Application->OnIdle = nullptr;
+    Disconnect();
+}
+
+// Ends the connection without waiting for the bus: the bus releases the name by itself.
+void TMediaControls::Server::Disconnect() {
+    if (!bus_)
+        return;
+    playingLook_.SetEnabled(false);
+    watch_.reset();
+    for (sd_bus_slot* slot : slots_)
+        sd_bus_slot_unref(slot);
+    slots_.clear();
+    sd_bus_close_unref(bus_);
+    bus_ = nullptr;
+}
+
+// A second player of the same program takes a name of its own, as MPRIS names instances.
+int TMediaControls::Server::NameAnswered(sd_bus_message* reply, void* data, sd_bus_error*) {
+    auto* server = static_cast<Server*>(data);
+    std::uint32_t answer = 0;
+    if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "u", &answer) < 0)
+        return 0;
+    constexpr std::uint32_t primaryOwner = 1, alreadyOwner = 4;
+    if (answer != primaryOwner && answer != alreadyOwner &&
+        server->name_.find(".instance") == std::string::npos) {
+        server->name_ += ".instance" + std::to_string(getpid());
+        sd_bus_request_name_async(server->bus_, nullptr, ("org.mpris.MediaPlayer2." + server->name_).c_str(),
+                                  0, nullptr, nullptr);
+    }
+    return 0;
+}
+
+int TMediaControls::Server::GetProperty(sd_bus*, const char*, const char*, const char* property,
+                                        sd_bus_message* reply, void* data, sd_bus_error*) {
+    auto* server = static_cast<Server*>(data);
+    try { // nothing may unwind through the bus library
+        server->Refresh();
+        return server->AppendProperty(property, reply);
+    } catch (const std::exception&) {
+        return -EIO;
+    }
+}
+
+int TMediaControls::Server::AppendProperty(const std::string& property, sd_bus_message* reply) {
+    const auto boolean = [&](bool value) {
+        return sd_bus_message_append(reply, "b", static_cast<int>(value));
+    };
+    if (property == "PlaybackStatus")
+        return sd_bus_message_append(reply, "s", PlaybackText(shown_.playback));
+    if (property == "Metadata")
+        return AppendMetadata(reply);
+    if (property == "CanGoNext")
+        return boolean(shown_.canGoNext);
+    if (property == "CanGoPrevious")
+        return boolean(shown_.canGoPrevious);
+    if (property == "CanPlay")
+        return boolean(shown_.canPlay);
+    if (property == "CanPause")
+        return boolean(shown_.canPause);
+    if (property == "Position")
+        return sd_bus_message_append(reply, "x", static_cast<std::int64_t>(player_.Position()));
+    if (property == "Rate" || property == "MinimumRate" || property == "MaximumRate" || property == "Volume")
+        return sd_bus_message_append(reply, "d", 1.0);
+    if (property == "Identity")
+        return sd_bus_message_append(reply, "s", identity_.c_str());
+    if (property == "DesktopEntry")
+        return sd_bus_message_append(reply, "s", name_.substr(0, name_.find('.')).c_str());
+    if (property == "SupportedUriSchemes" || property == "SupportedMimeTypes")
+        return sd_bus_message_append(reply, "as", 0);
+    // CanQuit, CanRaise and CanControl are true; HasTrackList and CanSeek false.
+    return boolean(property == "CanQuit" || property == "CanRaise" || property == "CanControl");
+}
+
+int TMediaControls::Server::AppendMetadata(sd_bus_message* reply) const {
+    const TNowPlaying& now = shown_.now;
+    int r = sd_bus_message_open_container(reply, 'a', "{sv}");
+    const std::string trackId =
+        "/org/tonequill/" + name_.substr(0, name_.find('.')) + "/piece" + std::to_string(pieceSerial_);
+    if (r >= 0)
+        r = AppendEntry(reply, "mpris:trackid", "o", now.title.empty() ? noTrack : trackId.c_str());
+    if (r >= 0 && !now.title.empty()) {
+        r = AppendEntry(reply, "xesam:title", "s", now.title.c_str());
+        if (r >= 0)
+            r = AppendEntry(reply, "mpris:length", "x", static_cast<std::int64_t>(now.length));
+        if (r >= 0 && !now.album.empty())
+            r = AppendEntry(reply, "xesam:album", "s", now.album.c_str());
+        if (r >= 0 && !now.artist.empty())
+            r = AppendEntry(reply, "xesam:artist", "as", 1, now.artist.c_str());
+        if (r >= 0 && !now.url.empty())
+            r = AppendEntry(reply, "xesam:url", "s", now.url.c_str());
+        if (r >= 0 && now.track > 0)
+            r = AppendEntry(reply, "xesam:trackNumber", "i", now.track);
+    }
+    return r < 0 ? r : sd_bus_message_close_container(reply);
+}
+
+// Every method of both interfaces: the call is answered at once, and what it asks for runs as an
+// event of the loop, outside the bus's dispatch (a handler may open a message box).
+int TMediaControls::Server::Method(sd_bus_message* call, void* data, sd_bus_error* error) {
+    auto* server = static_cast<Server*>(data);
+    const std::string command = sd_bus_message_get_member(call);
+    if (command == "OpenUri")
+        return sd_bus_error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "This player opens no addresses");
+    if (command != "Seek" && command != "SetPosition") { // the player cannot seek: no effect
+        std::weak_ptr<Server*> alive = server->alive_;
+        Application->Post([alive, command] {
+            if (const auto server = alive.lock())
+                (*server)->Run(command);
+        });
+    }
+    return sd_bus_reply_method_return(call, "");
+}
+
+bool TMediaControls::Server::Enabled(TRemotePlayer::TButton which) {
+    const TControl* button = player_.Button(which);
+    return button != nullptr && button->Enabled();
+}
+
+void TMediaControls::Server::Run(const std::string& command) {
+    using TButton = TRemotePlayer::TButton;
+    if (Application->ModalShown())
+        return;
+    if (command == "Quit")
+        return player_.Quit();
+    if (command == "Raise") {
+        if (TForm* window = player_.Window())
+            window->Show();
+        return;
+    }
+    TButton which = TButton::Play;
+    if (command == "PlayPause")
+        which = Enabled(TButton::Pause) ? TButton::Pause : TButton::Play;
+    else if (command == "Pause")
+        which = TButton::Pause;
+    else if (command == "Stop")
+        which = TButton::Stop;
+    else if (command == "Next")
+        which = TButton::Next;
+    else if (command == "Previous")
+        which = TButton::Previous;
+    if (Enabled(which))
+        player_.Button(which)->Click();
+}
+
+TShown TMediaControls::Server::Read() {
+    using TButton = TRemotePlayer::TButton;
+    TShown shown;
+    shown.playback = player_.Playback();
+    // CanPlay and CanPause tell whether the piece at hand can be played and paused at all, not
+    // whether the button is enabled now: a playing piece can be played, a paused one paused, and
+    // clients pass over a player whose CanPlay is false.
+    shown.canPlay = Enabled(TButton::Play) || Enabled(TButton::Pause);
+    shown.canPause = Enabled(TButton::Pause) || shown.playback == TRemotePlayback::Paused;
+    shown.canGoNext = Enabled(TButton::Next);
+    shown.canGoPrevious = Enabled(TButton::Previous);
+    shown.now = player_.NowPlaying();
+    return shown;
+}
+
+// Reads the window again and signals what changed.
+void TMediaControls::Server::Refresh() {
+    if (!bus_)
+        return;
+    const TShown now = Read();
+    std::vector<const char*> changed;
+    const auto compare = [&](bool differs, const char* property) {
+        if (differs)
+            changed.push_back(property);
+    };
+    compare(now.playback != shown_.playback, "PlaybackStatus");
+    compare(now.canPlay != shown_.canPlay, "CanPlay");
+    compare(now.canPause != shown_.canPause, "CanPause");
+    compare(now.canGoNext != shown_.canGoNext, "CanGoNext");
+    compare(now.canGoPrevious != shown_.canGoPrevious, "CanGoPrevious");
+    compare(!(now.now == shown_.now), "Metadata");
+    if (!(now.now == shown_.now))
+        ++pieceSerial_;
+    shown_ = now;
+    playingLook_.SetEnabled(now.playback == TRemotePlayback::Playing);
+    if (changed.empty())
+        return;
+    changed.push_back(nullptr);
+    sd_bus_emit_properties_changed_strv(bus_, objectPath, playerInterface,
+                                        const_cast<char**>(changed.data()));
+    WatchOutput();
+}
+
+// Handles everything the bus has sent. A connection the bus has ended is let go, silently, as an
+// event of its own: the watch that runs this cannot go while it runs.
+void TMediaControls::Server::Serve() {
+    if (lost_)
+        return;
+    for (;;) {
+        const int r = sd_bus_process(bus_, nullptr);
+        if (r < 0) {
+            lost_ = true;
+            std::weak_ptr<Server*> alive = alive_;
+            Application->Post([alive] {
+                if (const auto server = alive.lock())
+                    (*server)->Disconnect();
+            });
+            return;
+        }
+        if (r == 0)
+            break;
+    }
+    WatchOutput();
+}
+
+// Output waiting for the socket is written as soon as the socket takes it, not by waiting.
+void TMediaControls::Server::WatchOutput() {
+    const int events = bus_ ? sd_bus_get_events(bus_) : 0;
+    if (watch_)
+        watch_->SetWatchWrite(events > 0 && (events & POLLOUT) != 0);
+}
+
+TMediaControls::TMediaControls(const std::string& name, const std::string& identity, TRemotePlayer& player) {
+    sd_bus* bus = nullptr;
+    if (sd_bus_open_user(&bus) < 0)
+        return;
+    server_ = std::make_unique<Server>(bus, name, identity, player);
+}
+
+TMediaControls::~TMediaControls() = default;
+
+bool TMediaControls::Connected() const {
+    return server_ != nullptr && server_->Connected();
+}

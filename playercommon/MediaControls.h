@@ -1,0 +1,30 @@
+// The desktop's media controls: the player is an MPRIS media player on the session bus
+// (org.mpris.MediaPlayer2.<name>), so that media keys and the desktop's player widgets drive it.
+// Everything runs on the GUI thread: the bus connection is watched by the message loop, and each
+// command clicks the window's own button (or runs its Exit) as an event of the loop, so that the
+// window follows exactly as after a click. A command whose button is disabled, or that arrives
+// while a message box is up, does nothing. Without a session bus there are no media controls and
+// nothing is said.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "playercommon/RemotePlayer.h"
+
+class TMediaControls {
+  public:
+    // name: the bus name's last part and the desktop entry's name; identity: the player's name
+    // as people read it.
+    TMediaControls(const std::string& name, const std::string& identity, TRemotePlayer& player);
+    ~TMediaControls();
+    TMediaControls(const TMediaControls&) = delete;
+    TMediaControls& operator=(const TMediaControls&) = delete;
+
+    // Whether the player is on the session bus.
+    bool Connected() const;
+
+  private:
+    class Server;
+    std::unique_ptr<Server> server_;
+};
