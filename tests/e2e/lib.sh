@@ -19,6 +19,9 @@ export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_RUNTIME_DIR=$WORK/
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset PULSE_SERVER
+# No session bus unless a check starts its own (start_session_bus): the players then run without
+# the desktop's media controls, as in a bare X session.
+unset DBUS_SESSION_BUS_ADDRESS
 
 # Where the player's window opens and how big it is; the client area starts inside a 3-pixel frame.
 WIN_X=116 WIN_Y=203 WIN_W=646 WIN_H=96 FRAME=3
@@ -91,7 +94,7 @@ tool() {
 }
 
 # The helpers by concern.
-for part in display desk sound mini boxes maps discs; do
+for part in display desk sound mini boxes maps discs bus; do
     # shellcheck source=/dev/null
     source "$E2E_DIR/lib/$part.sh"
 done
