@@ -1,13 +1,14 @@
 #include "playercommon/MediaControls.h"
 
 #include <poll.h>
-#include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <vector>
 
+#include "playercommon/SdBus.h"
 #include "vcl/Application.h"
 #include "vcl/Controls.h"
 #include "vcl/DescriptorWatch.h"
@@ -15,6 +16,11 @@
 #include "vcl/Timer.h"
 
 namespace {
+
+// Called only once the library has been loaded.
+const TSdBus& Bus() {
+    return *TSdBus::Load();
+}
 
 constexpr const char* objectPath = "/org/mpris/MediaPlayer2";
 constexpr const char* rootInterface = "org.mpris.MediaPlayer2";
@@ -45,7 +51,7 @@ const char* PlaybackText(TRemotePlayback playback) {
 // An a{sv} entry of Metadata.
 template <class... Value>
 int AppendEntry(sd_bus_message* reply, const char* key, const char* type, Value... value) {
-    return sd_bus_message_append(reply, "{sv}", key, type, value...);
+    return Bus().message_append(reply, "{sv}", key, type, value...);
 }
 
 } // namespace
@@ -57,8 +63,8 @@ class TMediaControls::Server {
     bool Connected() const { return bus_ != nullptr && !lost_; }
 
   private:
-    static const sd_bus_vtable rootTable[];
-    static const sd_bus_vtable playerTable[];
+    static sd_bus_vtable rootTable[];
+    static sd_bus_vtable playerTable[];
 
     static int GetProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply,
                            void* data, sd_bus_error*);
@@ -89,12 +95,22 @@ class TMediaControls::Server {
     std::shared_ptr<Server*> alive_ = std::make_shared<Server*>(this);
 };
 
+// SD_BUS_VTABLE_START, but for the reference to the library's table format, which is filled in
+// once the library is loaded: the program does not link the library.
+#define TABLE_START                                                                                          \
+    {                                                                                                        \
+        .type = _SD_BUS_VTABLE_START, .flags = 0, .x = {                                                     \
+            .start = {.element_size = sizeof(sd_bus_vtable),                                                 \
+                      .features = _SD_BUS_VTABLE_PARAM_NAMES,                                                \
+                      .vtable_format_reference = nullptr}                                                    \
+        }                                                                                                    \
+    }
 // Properties are read through one getter, by name.
 #define READ_ONLY(name, type) SD_BUS_PROPERTY(name, type, GetProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST)
 #define CHANGING(name, type) SD_BUS_PROPERTY(name, type, GetProperty, 0, SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE)
 
-const sd_bus_vtable TMediaControls::Server::rootTable[] = {
-    SD_BUS_VTABLE_START(0),
+sd_bus_vtable TMediaControls::Server::rootTable[] = {
+    TABLE_START,
     SD_BUS_METHOD("Raise", "", "", Method, 0),
     SD_BUS_METHOD("Quit", "", "", Method, 0),
     READ_ONLY("CanQuit", "b"),
@@ -107,8 +123,8 @@ const sd_bus_vtable TMediaControls::Server::rootTable[] = {
     SD_BUS_VTABLE_END,
 };
 
-const sd_bus_vtable TMediaControls::Server::playerTable[] = {
-    SD_BUS_VTABLE_START(0),
+sd_bus_vtable TMediaControls::Server::playerTable[] = {
+    TABLE_START,
     SD_BUS_METHOD("Next", "", "", Method, 0),
     SD_BUS_METHOD("Previous", "", "", Method, 0),
     SD_BUS_METHOD("Pause", "", "", Method, 0),
@@ -135,6 +151,7 @@ const sd_bus_vtable TMediaControls::Server::playerTable[] = {
     SD_BUS_VTABLE_END,
 };
 
+#undef TABLE_START
 #undef READ_ONLY
 #undef CHANGING
 
@@ -144,10 +161,12 @@ TMediaControls::Server::Server(sd_bus* bus, const std::string& name, const std::
     sd_bus_slot* root = nullptr;
     sd_bus_slot* transport = nullptr;
     sd_bus_slot* request = nullptr;
-    sd_bus_add_object_vtable(bus_, &root, objectPath, rootInterface, rootTable, this);
-    sd_bus_add_object_vtable(bus_, &transport, objectPath, playerInterface, playerTable, this);
-    sd_bus_request_name_async(bus_, &request, ("org.mpris.MediaPlayer2." + name_).c_str(), 0, NameAnswered,
-                              this);
+    rootTable[0].x.start.vtable_format_reference = Bus().objectVtableFormat;
+    playerTable[0].x.start.vtable_format_reference = Bus().objectVtableFormat;
+    Bus().add_object_vtable(bus_, &root, objectPath, rootInterface, rootTable, this);
+    Bus().add_object_vtable(bus_, &transport, objectPath, playerInterface, playerTable, this);
+    Bus().request_name_async(bus_, &request, ("org.mpris.MediaPlayer2." + name_).c_str(), 0, NameAnswered,
+                             this);
     slots_ = {root, transport, request};
     shown_ = Read();
     playingLook_.SetEnabled(false);
@@ -155,7 +174,7 @@ TMediaControls::Server::Server(sd_bus* bus, const std::string& name, const std::
     playingLook_.SetEnabled(shown_.playback == TRemotePlayback::Playing);
     playingLook_.OnTimer = [this](TObject*) { Refresh(); };
     Application->OnIdle = [this](TObject*, bool&) { Refresh(); };
-    watch_ = std::make_unique<TDescriptorWatch>(sd_bus_get_fd(bus_), [this] { Serve(); });
+    watch_ = std::make_unique<TDescriptorWatch>(Bus().get_fd(bus_), [this] { Serve(); });
     WatchOutput();
 }
 
@@ -171,9 +190,9 @@ void TMediaControls::Server::Disconnect() {
     playingLook_.SetEnabled(false);
     watch_.reset();
     for (sd_bus_slot* slot : slots_)
-        sd_bus_slot_unref(slot);
+        Bus().slot_unref(slot);
     slots_.clear();
-    sd_bus_close_unref(bus_);
+    Bus().close_unref(bus_);
     bus_ = nullptr;
 }
 
@@ -181,14 +200,14 @@ void TMediaControls::Server::Disconnect() {
 int TMediaControls::Server::NameAnswered(sd_bus_message* reply, void* data, sd_bus_error*) {
     auto* server = static_cast<Server*>(data);
     std::uint32_t answer = 0;
-    if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "u", &answer) < 0)
+    if (Bus().message_is_method_error(reply, nullptr) || Bus().message_read(reply, "u", &answer) < 0)
         return 0;
     constexpr std::uint32_t primaryOwner = 1, alreadyOwner = 4;
     if (answer != primaryOwner && answer != alreadyOwner &&
         server->name_.find(".instance") == std::string::npos) {
         server->name_ += ".instance" + std::to_string(getpid());
-        sd_bus_request_name_async(server->bus_, nullptr, ("org.mpris.MediaPlayer2." + server->name_).c_str(),
-                                  0, nullptr, nullptr);
+        Bus().request_name_async(server->bus_, nullptr, ("org.mpris.MediaPlayer2." + server->name_).c_str(),
+                                 0, nullptr, nullptr);
     }
     return 0;
 }
@@ -206,10 +225,10 @@ int TMediaControls::Server::GetProperty(sd_bus*, const char*, const char*, const
 
 int TMediaControls::Server::AppendProperty(const std::string& property, sd_bus_message* reply) {
     const auto boolean = [&](bool value) {
-        return sd_bus_message_append(reply, "b", static_cast<int>(value));
+        return Bus().message_append(reply, "b", static_cast<int>(value));
     };
     if (property == "PlaybackStatus")
-        return sd_bus_message_append(reply, "s", PlaybackText(shown_.playback));
+        return Bus().message_append(reply, "s", PlaybackText(shown_.playback));
     if (property == "Metadata")
         return AppendMetadata(reply);
     if (property == "CanGoNext")
@@ -221,22 +240,22 @@ int TMediaControls::Server::AppendProperty(const std::string& property, sd_bus_m
     if (property == "CanPause")
         return boolean(shown_.canPause);
     if (property == "Position")
-        return sd_bus_message_append(reply, "x", static_cast<std::int64_t>(player_.Position()));
+        return Bus().message_append(reply, "x", static_cast<std::int64_t>(player_.Position()));
     if (property == "Rate" || property == "MinimumRate" || property == "MaximumRate" || property == "Volume")
-        return sd_bus_message_append(reply, "d", 1.0);
+        return Bus().message_append(reply, "d", 1.0);
     if (property == "Identity")
-        return sd_bus_message_append(reply, "s", identity_.c_str());
+        return Bus().message_append(reply, "s", identity_.c_str());
     if (property == "DesktopEntry")
-        return sd_bus_message_append(reply, "s", name_.substr(0, name_.find('.')).c_str());
+        return Bus().message_append(reply, "s", name_.substr(0, name_.find('.')).c_str());
     if (property == "SupportedUriSchemes" || property == "SupportedMimeTypes")
-        return sd_bus_message_append(reply, "as", 0);
+        return Bus().message_append(reply, "as", 0);
     // CanQuit, CanRaise and CanControl are true; HasTrackList and CanSeek false.
     return boolean(property == "CanQuit" || property == "CanRaise" || property == "CanControl");
 }
 
 int TMediaControls::Server::AppendMetadata(sd_bus_message* reply) const {
     const TNowPlaying& now = shown_.now;
-    int r = sd_bus_message_open_container(reply, 'a', "{sv}");
+    int r = Bus().message_open_container(reply, 'a', "{sv}");
     const std::string trackId =
         "/org/tonequill/" + name_.substr(0, name_.find('.')) + "/piece" + std::to_string(pieceSerial_);
     if (r >= 0)
@@ -254,16 +273,16 @@ int TMediaControls::Server::AppendMetadata(sd_bus_message* reply) const {
         if (r >= 0 && now.track > 0)
             r = AppendEntry(reply, "xesam:trackNumber", "i", now.track);
     }
-    return r < 0 ? r : sd_bus_message_close_container(reply);
+    return r < 0 ? r : Bus().message_close_container(reply);
 }
 
 // Every method of both interfaces: the call is answered at once, and what it asks for runs as an
 // event of the loop, outside the bus's dispatch (a handler may open a message box).
 int TMediaControls::Server::Method(sd_bus_message* call, void* data, sd_bus_error* error) {
     auto* server = static_cast<Server*>(data);
-    const std::string command = sd_bus_message_get_member(call);
+    const std::string command = Bus().message_get_member(call);
     if (command == "OpenUri")
-        return sd_bus_error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "This player opens no addresses");
+        return Bus().error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "This player opens no addresses");
     if (command != "Seek" && command != "SetPosition") { // the player cannot seek: no effect
         std::weak_ptr<Server*> alive = server->alive_;
         Application->Post([alive, command] {
@@ -271,7 +290,7 @@ int TMediaControls::Server::Method(sd_bus_message* call, void* data, sd_bus_erro
                 (*server)->Run(command);
         });
     }
-    return sd_bus_reply_method_return(call, "");
+    return Bus().reply_method_return(call, "");
 }
 
 bool TMediaControls::Server::Enabled(TRemotePlayer::TButton which) {
@@ -343,8 +362,7 @@ void TMediaControls::Server::Refresh() {
     if (changed.empty())
         return;
     changed.push_back(nullptr);
-    sd_bus_emit_properties_changed_strv(bus_, objectPath, playerInterface,
-                                        const_cast<char**>(changed.data()));
+    Bus().emit_properties_changed_strv(bus_, objectPath, playerInterface, const_cast<char**>(changed.data()));
     WatchOutput();
 }
 
@@ -354,7 +372,7 @@ void TMediaControls::Server::Serve() {
     if (lost_)
         return;
     for (;;) {
-        const int r = sd_bus_process(bus_, nullptr);
+        const int r = Bus().process(bus_, nullptr);
         if (r < 0) {
             lost_ = true;
             std::weak_ptr<Server*> alive = alive_;
@@ -372,14 +390,27 @@ void TMediaControls::Server::Serve() {
 
 // Output waiting for the socket is written as soon as the socket takes it, not by waiting.
 void TMediaControls::Server::WatchOutput() {
-    const int events = bus_ ? sd_bus_get_events(bus_) : 0;
+    const int events = bus_ ? Bus().get_events(bus_) : 0;
     if (watch_)
         watch_->SetWatchWrite(events > 0 && (events & POLLOUT) != 0);
 }
 
+namespace {
+
+// Whether the session has a bus to connect to, asked before libsystemd is loaded: its address in
+// the environment, or the socket where the session's bus is found without one.
+bool SessionBusNamed() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (address && *address) ||
+           (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0);
+}
+
+} // namespace
+
 TMediaControls::TMediaControls(const std::string& name, const std::string& identity, TRemotePlayer& player) {
     sd_bus* bus = nullptr;
-    if (sd_bus_open_user(&bus) < 0)
+    if (!SessionBusNamed() || TSdBus::Load() == nullptr || Bus().open_user(&bus) < 0)
         return;
     server_ = std::make_unique<Server>(bus, name, identity, player);
 }
