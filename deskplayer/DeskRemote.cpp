@@ -2,22 +2,6 @@
 
 #include "playercommon/NowPlaying.h"
 
-TControl* TDeskRemote::Button(TButton which) {
-    switch (which) {
-    case TButton::Play:
-        return form_.PlayButton;
-    case TButton::Pause:
-        return form_.PauseButton;
-    case TButton::Stop:
-        return form_.EndButton;
-    case TButton::Next:
-        return form_.NextButton;
-    case TButton::Previous:
-        return form_.BackButton;
-    }
-    return nullptr;
-}
-
 // Pause is enabled while something plays; after Pause the status word says so.
 TRemotePlayback TDeskRemote::Playback() {
     if (form_.PauseButton->Enabled())
@@ -28,27 +12,15 @@ TRemotePlayback TDeskRemote::Playback() {
 }
 
 TNowPlaying TDeskRemote::NowPlaying() {
-    switch (form_.PlayMode) {
-    case TPlayMode::CD:
+    if (form_.PlayMode == TPlayMode::CD)
         return DiscNowPlaying(*form_.MediaPlayer1);
-    case TPlayMode::WAV:
-    case TPlayMode::MIDI:
-        return FileNowPlaying(*form_.MediaPlayer1);
-    default:
-        return {};
-    }
+    return PlaysFile() ? FileNowPlaying(*form_.MediaPlayer1) : TNowPlaying{};
 }
 
 std::int64_t TDeskRemote::Position() {
-    switch (form_.PlayMode) {
-    case TPlayMode::CD:
+    if (form_.PlayMode == TPlayMode::CD)
         return DiscPosition(*form_.MediaPlayer1);
-    case TPlayMode::WAV:
-    case TPlayMode::MIDI:
-        return FilePosition(*form_.MediaPlayer1);
-    default:
-        return 0;
-    }
+    return PlaysFile() ? FilePosition(*form_.MediaPlayer1) : 0;
 }
 
 void TDeskRemote::Quit() {

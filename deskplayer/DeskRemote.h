@@ -7,9 +7,11 @@
 
 class TDeskRemote : public TRemotePlayer {
   public:
-    explicit TDeskRemote(TForm1& form) : form_(form) {}
+    explicit TDeskRemote(TForm1& form)
+        : TRemotePlayer(
+              {form.PlayButton, form.PauseButton, form.EndButton, form.NextButton, form.BackButton}),
+          form_(form) {}
 
-    TControl* Button(TButton which) override;
     TRemotePlayback Playback() override;
     TNowPlaying NowPlaying() override;
     std::int64_t Position() override;
@@ -17,5 +19,6 @@ class TDeskRemote : public TRemotePlayer {
     TForm* Window() override { return &form_; }
 
   private:
+    bool PlaysFile() const { return form_.PlayMode == TPlayMode::WAV || form_.PlayMode == TPlayMode::MIDI; }
     TForm1& form_;
 };

@@ -2,22 +2,6 @@
 
 #include "playercommon/NowPlaying.h"
 
-TControl* TMiniRemote::Button(TButton which) {
-    switch (which) {
-    case TButton::Play:
-        return form_.PlayButton;
-    case TButton::Pause:
-        return form_.PauseButton;
-    case TButton::Stop:
-        return form_.StopButton;
-    case TButton::Next:
-        return form_.NextButton;
-    case TButton::Previous:
-        return form_.BackButton;
-    }
-    return nullptr;
-}
-
 // The mini player's Pause stops where the disc is, as Stop does at its start: both are stopped.
 TRemotePlayback TMiniRemote::Playback() {
     return Playing ? TRemotePlayback::Playing : TRemotePlayback::Stopped;

@@ -7,9 +7,11 @@
 
 class TMiniRemote : public TRemotePlayer {
   public:
-    explicit TMiniRemote(TForm1& form) : form_(form) {}
+    explicit TMiniRemote(TForm1& form)
+        : TRemotePlayer(
+              {form.PlayButton, form.PauseButton, form.StopButton, form.NextButton, form.BackButton}),
+          form_(form) {}
 
-    TControl* Button(TButton which) override;
     TRemotePlayback Playback() override;
     TNowPlaying NowPlaying() override;
     std::int64_t Position() override;

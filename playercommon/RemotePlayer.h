@@ -2,6 +2,8 @@
 // it plays, and how far; each player describes its own form with one.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,11 +24,13 @@ struct TNowPlaying {
 class TRemotePlayer {
   public:
     enum class TButton { Play, Pause, Stop, Next, Previous };
+    // The controls the commands of the media controls click, in TButton's order; nullptr where
+    // the window has none. A disabled control's command does nothing, as a click on it would.
+    using TButtons = std::array<TControl*, 5>;
 
+    explicit TRemotePlayer(const TButtons& buttons) : buttons_(buttons) {}
     virtual ~TRemotePlayer() = default;
-    // The control a command of the media controls clicks; nullptr where the window has none. A
-    // disabled control's command does nothing, as a click on it would.
-    virtual TControl* Button(TButton which) = 0;
+    TControl* Button(TButton which) const { return buttons_[static_cast<std::size_t>(which)]; }
     virtual TRemotePlayback Playback() = 0;
     virtual TNowPlaying NowPlaying() = 0;
     // Microseconds into the piece.
@@ -34,4 +38,7 @@ class TRemotePlayer {
     // Runs what the window's Exit runs.
     virtual void Quit() = 0;
     virtual TForm* Window() = 0;
+
+  private:
+    TButtons buttons_;
 };
