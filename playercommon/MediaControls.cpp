@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "playercommon/SdBus.h"
@@ -82,7 +83,8 @@ class TMediaControls::Server {
     void Disconnect();
 
     sd_bus* bus_;
-    std::string name_, identity_;
+    const std::string program_, identity_; // program_: the bus name's last part, the desktop entry
+    std::string busName_;
     TRemotePlayer& player_;
     std::vector<sd_bus_slot*> slots_;
     std::unique_ptr<TDescriptorWatch> watch_;
@@ -157,7 +159,8 @@ sd_bus_vtable TMediaControls::Server::playerTable[] = {
 
 TMediaControls::Server::Server(sd_bus* bus, const std::string& name, const std::string& identity,
                                TRemotePlayer& player)
-    : bus_(bus), name_(name), identity_(identity), player_(player) {
+    : bus_(bus), program_(name), identity_(identity), busName_("org.mpris.MediaPlayer2." + name),
+      player_(player) {
     sd_bus_slot* root = nullptr;
     sd_bus_slot* transport = nullptr;
     sd_bus_slot* request = nullptr;
@@ -165,8 +168,7 @@ TMediaControls::Server::Server(sd_bus* bus, const std::string& name, const std::
     playerTable[0].x.start.vtable_format_reference = Bus().objectVtableFormat;
     Bus().add_object_vtable(bus_, &root, objectPath, rootInterface, rootTable, this);
     Bus().add_object_vtable(bus_, &transport, objectPath, playerInterface, playerTable, this);
-    Bus().request_name_async(bus_, &request, ("org.mpris.MediaPlayer2." + name_).c_str(), 0, NameAnswered,
-                             this);
+    Bus().request_name_async(bus_, &request, busName_.c_str(), 0, NameAnswered, this);
     slots_ = {root, transport, request};
     shown_ = Read();
     playingLook_.SetEnabled(false);
@@ -204,20 +206,17 @@ int TMediaControls::Server::NameAnswered(sd_bus_message* reply, void* data, sd_b
         return 0;
     constexpr std::uint32_t primaryOwner = 1, alreadyOwner = 4;
     if (answer != primaryOwner && answer != alreadyOwner &&
-        server->name_.find(".instance") == std::string::npos) {
-        server->name_ += ".instance" + std::to_string(getpid());
-        Bus().request_name_async(server->bus_, nullptr, ("org.mpris.MediaPlayer2." + server->name_).c_str(),
-                                 0, nullptr, nullptr);
+        server->busName_.find(".instance") == std::string::npos) {
+        server->busName_ += ".instance" + std::to_string(getpid());
+        Bus().request_name_async(server->bus_, nullptr, server->busName_.c_str(), 0, nullptr, nullptr);
     }
     return 0;
 }
 
 int TMediaControls::Server::GetProperty(sd_bus*, const char*, const char*, const char* property,
                                         sd_bus_message* reply, void* data, sd_bus_error*) {
-    auto* server = static_cast<Server*>(data);
     try { // nothing may unwind through the bus library
-        server->Refresh();
-        return server->AppendProperty(property, reply);
+        return static_cast<Server*>(data)->AppendProperty(property, reply);
     } catch (const std::exception&) {
         return -EIO;
     }
@@ -246,7 +245,7 @@ int TMediaControls::Server::AppendProperty(const std::string& property, sd_bus_m
     if (property == "Identity")
         return Bus().message_append(reply, "s", identity_.c_str());
     if (property == "DesktopEntry")
-        return Bus().message_append(reply, "s", name_.substr(0, name_.find('.')).c_str());
+        return Bus().message_append(reply, "s", program_.c_str());
     if (property == "SupportedUriSchemes" || property == "SupportedMimeTypes")
         return Bus().message_append(reply, "as", 0);
     // CanQuit, CanRaise and CanControl are true; HasTrackList and CanSeek false.
@@ -256,8 +255,7 @@ int TMediaControls::Server::AppendProperty(const std::string& property, sd_bus_m
 int TMediaControls::Server::AppendMetadata(sd_bus_message* reply) const {
     const TNowPlaying& now = shown_.now;
     int r = Bus().message_open_container(reply, 'a', "{sv}");
-    const std::string trackId =
-        "/org/tonequill/" + name_.substr(0, name_.find('.')) + "/piece" + std::to_string(pieceSerial_);
+    const std::string trackId = "/org/tonequill/" + program_ + "/piece" + std::to_string(pieceSerial_);
     if (r >= 0)
         r = AppendEntry(reply, "mpris:trackid", "o", now.title.empty() ? noTrack : trackId.c_str());
     if (r >= 0 && !now.title.empty()) {
@@ -309,17 +307,14 @@ void TMediaControls::Server::Run(const std::string& command) {
             window->Show();
         return;
     }
-    TButton which = TButton::Play;
-    if (command == "PlayPause")
-        which = Enabled(TButton::Pause) ? TButton::Pause : TButton::Play;
-    else if (command == "Pause")
-        which = TButton::Pause;
-    else if (command == "Stop")
-        which = TButton::Stop;
-    else if (command == "Next")
-        which = TButton::Next;
-    else if (command == "Previous")
-        which = TButton::Previous;
+    static constexpr std::pair<const char*, TButton> buttons[] = {
+        {"Play", TButton::Play}, {"Pause", TButton::Pause},       {"Stop", TButton::Stop},
+        {"Next", TButton::Next}, {"Previous", TButton::Previous},
+    };
+    TButton which = Enabled(TButton::Pause) ? TButton::Pause : TButton::Play; // PlayPause
+    for (const auto& [name, button] : buttons)
+        if (command == name)
+            which = button;
     if (Enabled(which))
         player_.Button(which)->Click();
 }
@@ -354,9 +349,9 @@ void TMediaControls::Server::Refresh() {
     compare(now.canPause != shown_.canPause, "CanPause");
     compare(now.canGoNext != shown_.canGoNext, "CanGoNext");
     compare(now.canGoPrevious != shown_.canGoPrevious, "CanGoPrevious");
-    compare(!(now.now == shown_.now), "Metadata");
-    if (!(now.now == shown_.now))
-        ++pieceSerial_;
+    const bool newPiece = !(now.now == shown_.now);
+    compare(newPiece, "Metadata");
+    pieceSerial_ += newPiece;
     shown_ = now;
     playingLook_.SetEnabled(now.playback == TRemotePlayback::Playing);
     if (changed.empty())
@@ -366,11 +361,13 @@ void TMediaControls::Server::Refresh() {
     WatchOutput();
 }
 
-// Handles everything the bus has sent. A connection the bus has ended is let go, silently, as an
-// event of its own: the watch that runs this cannot go while it runs.
+// Handles everything the bus has sent, answering from the window as it is now (read once for the
+// lot: a client asks for every property at once). A connection the bus has ended is let go,
+// silently, as an event of its own: the watch that runs this cannot go while it runs.
 void TMediaControls::Server::Serve() {
     if (lost_)
         return;
+    Refresh();
     for (;;) {
         const int r = Bus().process(bus_, nullptr);
         if (r < 0) {

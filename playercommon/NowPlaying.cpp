@@ -1,7 +1,9 @@
 #include "playercommon/NowPlaying.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 

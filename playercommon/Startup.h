@@ -22,7 +22,7 @@ struct TBusName {
 template <class TRemote = void, class TMainForm>
 int RunApplication(const char* title, const char* windowClass, TMainForm*& form, TBusName bus = {},
                    const std::function<void()>& whenShown = {}) {
-    std::shared_ptr<TRemotePlayer> remote;
+    std::unique_ptr<TRemotePlayer> remote;
     std::unique_ptr<TMediaControls> controls;
     try {
         Application->Initialize();
@@ -33,7 +33,7 @@ int RunApplication(const char* title, const char* windowClass, TMainForm*& form,
             Application->Post(whenShown);
         if constexpr (!std::is_void_v<TRemote>)
             Application->Post([&] {
-                remote = std::make_shared<TRemote>(*form);
+                remote = std::make_unique<TRemote>(*form);
                 controls = std::make_unique<TMediaControls>(bus.name, bus.identity, *remote);
             });
         Application->Run();
