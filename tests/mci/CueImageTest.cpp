@@ -99,7 +99,7 @@ class CueImageTest : public MciTest {
 // Each way of keeping the same disc: its sheet and files written into the test's folder.
 struct ImageKind {
     const char* what;
-    std::function<std::string(const TempDir&)> write; // returns the sheet's path
+    std::function<std::string(const TempDir&)> write; // writes the files, returns the sheet's text
     const char* endOfTrackOne; // the last 10 sectors of track 1 and what follows to track 2's start
 };
 
@@ -112,36 +112,31 @@ TEST_F(CueImageTest, EveryKindOfImagePlaysTheSameDisc) {
         {"a .bin of another name, with spaces and brackets",
          [&](const TempDir& d) {
              writeBytes(d.file("My Album (1999).bin"), bin);
-             writeText(d.file("album.cue"), discimage::cueSheet("My Album (1999).bin", disc));
-             return d.file("album.cue");
+             return discimage::cueSheet("My Album (1999).bin", disc);
          },
          pregapHeard.c_str()},
         {"a name in another case",
          [&](const TempDir& d) {
              writeBytes(d.file("tracks.bin"), bin);
-             writeText(d.file("album.cue"), discimage::cueSheet("TRACKS.BIN", disc));
-             return d.file("album.cue");
+             return discimage::cueSheet("TRACKS.BIN", disc);
          },
          pregapHeard.c_str()},
         {"MOTOROLA: big-endian samples",
          [&](const TempDir& d) {
              writeBytes(d.file("album.bin"), swapped(bin));
-             writeText(d.file("album.cue"), oneFileSheet("album.bin", "MOTOROLA"));
-             return d.file("album.cue");
+             return oneFileSheet("album.bin", "MOTOROLA");
          },
          pregapHeard.c_str()},
         {"WAVE over a WAV file",
          [&](const TempDir& d) {
              writeAudioFile(d.file("album.wav"), bin, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-             writeText(d.file("album.cue"), oneFileSheet("album.wav", "WAVE"));
-             return d.file("album.cue");
+             return oneFileSheet("album.wav", "WAVE");
          },
          pregapHeard.c_str()},
         {"WAVE over a FLAC file",
          [&](const TempDir& d) {
              writeAudioFile(d.file("album.flac"), bin, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
-             writeText(d.file("album.cue"), oneFileSheet("album.flac", "WAVE"));
-             return d.file("album.cue");
+             return oneFileSheet("album.flac", "WAVE");
          },
          pregapHeard.c_str()},
         {"one file per track, the pregap at the start of track 2's",
@@ -153,15 +148,13 @@ TEST_F(CueImageTest, EveryKindOfImagePlaysTheSameDisc) {
              writeBytes(d.file("01.bin"), sectorsAt(0, 150));
              writeBytes(d.file("02.bin"), sectorsAt(150, 300));
              writeBytes(d.file("03.bin"), sectorsAt(450, 110));
-             writeText(d.file("album.cue"),
-                       "REM GENRE Test\nCATALOG 0000000000000\n"
-                       "FILE \"01.bin\" BINARY\n  TRACK 01 AUDIO\n    FLAGS DCP\n"
-                       "    INDEX 01 00:00:00\n"
-                       "FILE \"02.bin\" BINARY\n  TRACK 02 AUDIO\n    ISRC ABCDE1234567\n"
-                       "    INDEX 00 00:00:00\n    INDEX 01 00:01:00\n"
-                       "FILE \"03.bin\" BINARY\n  TRACK 03 AUDIO\n    SONGWRITER \"Someone\"\n"
-                       "    INDEX 01 00:00:00\n");
-             return d.file("album.cue");
+             return "REM GENRE Test\nCATALOG 0000000000000\n"
+                    "FILE \"01.bin\" BINARY\n  TRACK 01 AUDIO\n    FLAGS DCP\n"
+                    "    INDEX 01 00:00:00\n"
+                    "FILE \"02.bin\" BINARY\n  TRACK 02 AUDIO\n    ISRC ABCDE1234567\n"
+                    "    INDEX 00 00:00:00\n    INDEX 01 00:01:00\n"
+                    "FILE \"03.bin\" BINARY\n  TRACK 03 AUDIO\n    SONGWRITER \"Someone\"\n"
+                    "    INDEX 01 00:00:00\n";
          },
          pregapHeard.c_str()},
         {"PREGAP: track 2's pregap as silence the file does not hold",
@@ -169,17 +162,17 @@ TEST_F(CueImageTest, EveryKindOfImagePlaysTheSameDisc) {
              std::vector<std::byte> withoutPregap(bin.begin(), bin.begin() + 150 * sectorBytes);
              withoutPregap.insert(withoutPregap.end(), bin.begin() + 225 * sectorBytes, bin.end());
              writeBytes(d.file("album.bin"), withoutPregap);
-             writeText(d.file("album.cue"), "FILE album.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                                            "  TRACK 02 AUDIO\n    PREGAP 00:01:00\n    INDEX 01 00:02:00\n"
-                                            "  TRACK 03 AUDIO\n    INDEX 01 00:05:00\n");
-             return d.file("album.cue");
+             return "FILE album.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                    "  TRACK 02 AUDIO\n    PREGAP 00:01:00\n    INDEX 01 00:02:00\n"
+                    "  TRACK 03 AUDIO\n    INDEX 01 00:05:00\n";
          },
          pregapSilent.c_str()},
     };
     for (const ImageKind& kind : kinds) {
         SCOPED_TRACE(kind.what);
         TempDir folder;
-        openSheet(kind.write(folder));
+        writeText(folder.file("album.cue"), kind.write(folder));
+        openSheet(folder.file("album.cue"));
         EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
         EXPECT_EQ(status(MCI_STATUS_POSITION, 2), tmsf(2, 0, 0, 0));
         EXPECT_EQ(status(MCI_STATUS_LENGTH, 1), MCI_MAKE_MSF(0, 3, 0))
