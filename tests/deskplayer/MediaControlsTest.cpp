@@ -78,16 +78,20 @@ class Client {
             bus_, nullptr, busName, objectPath, "org.mpris.MediaPlayer2.Player", method,
             [](sd_bus_message*, void* data, sd_bus_error*) { return *static_cast<bool*>(data) = true, 0; },
             &answered, "");
-        const bool done = RunEventLoopUntil([&] { return Pump() && answered; }, 10);
+        const bool done = RunEventLoopUntil([&] { return Pump(), answered; }, 10);
         ProcessPendingEvents();
         return done;
     }
-    // The PlaybackStatus values signalled so far.
-    bool Pump() {
+    // Handles what the bus has sent the client.
+    void Pump() {
         while (sd_bus_process(bus_, nullptr) > 0) {
         }
-        return true;
     }
+    // Waits until `count` PlaybackStatus values have been signalled.
+    bool SignalledCount(std::size_t count) {
+        return RunEventLoopUntil([&] { return Pump(), signalledStatus.size() == count; }, 10);
+    }
+    // The PlaybackStatus values signalled so far.
     std::vector<std::string> signalledStatus;
 
   private:
@@ -133,7 +137,7 @@ TEST_F(MediaControlsTest, CommandsClickTheButtonsTheyNameAndChangesAreSignalled)
     EXPECT_EQ(form->Status->Caption(), "Play");
     EXPECT_FALSE(form->PlayButton->Enabled());
     EXPECT_TRUE(form->Timer2->Enabled());
-    EXPECT_TRUE(RunEventLoopUntil([&] { return client.Pump() && !client.signalledStatus.empty(); }, 10));
+    EXPECT_TRUE(client.SignalledCount(1));
     EXPECT_EQ(client.signalledStatus, std::vector<std::string>{"Playing"});
 
     // Next is disabled for a file: a click would seek to its end.
@@ -144,13 +148,13 @@ TEST_F(MediaControlsTest, CommandsClickTheButtonsTheyNameAndChangesAreSignalled)
     ASSERT_TRUE(client.Call("PlayPause"));
     EXPECT_EQ(form->Status->Caption(), "Pause");
     EXPECT_EQ(form->MediaPlayer1->Mode(), mpPaused);
-    EXPECT_TRUE(RunEventLoopUntil([&] { return client.Pump() && client.signalledStatus.size() == 2; }, 10));
+    EXPECT_TRUE(client.SignalledCount(2));
     EXPECT_EQ(client.signalledStatus.back(), "Paused");
 
     // A click in the window is signalled too.
     form->EndButton->SetEnabled(true);
     form->EndButton->Click();
-    EXPECT_TRUE(RunEventLoopUntil([&] { return client.Pump() && client.signalledStatus.size() == 3; }, 10));
+    EXPECT_TRUE(client.SignalledCount(3));
     EXPECT_EQ(client.signalledStatus.back(), "Stopped");
 
     // A command that arrives while a message box is up is dropped, as a click cannot reach the
