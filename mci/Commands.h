@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "mci/Device.h"
 #include "mci/DeviceTable.h"
@@ -18,7 +19,11 @@ MCIERROR checkRequest(unsigned message, std::uintptr_t flags);
 // and records it. A failed open leaves nothing open.
 MCIERROR openCommand(DeviceTable& devices, std::uintptr_t flags, std::uintptr_t params);
 
-// Every request other than MCI_OPEN and MCI_CLOSE, on an open device.
-MCIERROR deviceCommand(Device& device, unsigned message, std::uintptr_t flags, std::uintptr_t params);
+// Every request other than MCI_OPEN and MCI_CLOSE, on the open device id, with its notification.
+MCIERROR deviceCommand(Device& device, MCIDEVICEID id, unsigned message, std::uintptr_t flags,
+                       std::uintptr_t params);
+
+// Where a request's notification goes, when it asks for one (MCI_NOTIFY).
+std::optional<NotifyTarget> notifyTarget(MCIDEVICEID id, std::uintptr_t flags, std::uintptr_t params);
 
 } // namespace mci

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "mci/Notifications.h"
 #include "mci/mci.h"
 
 namespace mci {
@@ -20,8 +21,10 @@ class Device {
     virtual ~Device() = default;
 
     // Plays from `from` (else from the position) up to `to` (else the end); with wait, returns
-    // when playing stops.
-    virtual MCIERROR play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait) = 0;
+    // when playing stops. Without wait, notify (MCI_NOTIFY's) is posted when the run ends; the
+    // command layer posts every other request's notification itself.
+    virtual MCIERROR play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait,
+                          const std::optional<NotifyTarget>& notify) = 0;
     virtual MCIERROR pause() = 0;
     virtual MCIERROR resume() = 0;
     virtual MCIERROR stop() = 0;

@@ -16,13 +16,14 @@ std::optional<std::uint32_t> valueIf(bool given, std::uint32_t value) {
     return given ? std::optional<std::uint32_t>(value) : std::nullopt;
 }
 
-MCIERROR play(Device& device, std::uintptr_t flags, std::uintptr_t params) {
+MCIERROR play(Device& device, std::uintptr_t flags, std::uintptr_t params,
+              const std::optional<NotifyTarget>& notify) {
     const auto* parms = recordAt<MCI_PLAY_PARMS>(params);
     if (parms == nullptr && (flags & (MCI_FROM | MCI_TO)))
         return MCIERR_MISSING_PARAMETER;
     const auto from = valueIf(flags & MCI_FROM, parms ? parms->dwFrom : 0);
     const auto to = valueIf(flags & MCI_TO, parms ? parms->dwTo : 0);
-    return device.play(from, to, (flags & MCI_WAIT) != 0);
+    return device.play(from, to, (flags & MCI_WAIT) != 0, notify);
 }
 
 MCIERROR seek(Device& device, std::uintptr_t flags, std::uintptr_t params) {
@@ -94,12 +95,11 @@ MCIERROR info(Device& device, std::uintptr_t flags, std::uintptr_t params) {
     return 0;
 }
 
-} // namespace
-
-MCIERROR deviceCommand(Device& device, unsigned message, std::uintptr_t flags, std::uintptr_t params) {
+MCIERROR deviceRequest(Device& device, unsigned message, std::uintptr_t flags, std::uintptr_t params,
+                       const std::optional<NotifyTarget>& notify) {
     switch (message) {
     case MCI_PLAY:
-        return play(device, flags, params);
+        return play(device, flags, params, notify);
     case MCI_PAUSE:
         return device.pause();
     case MCI_RESUME:
@@ -118,6 +118,28 @@ MCIERROR deviceCommand(Device& device, unsigned message, std::uintptr_t flags, s
         return info(device, flags, params);
     }
     return MCIERR_UNRECOGNIZED_COMMAND;
+}
+
+} // namespace
+
+// A play without MCI_WAIT notifies when its run ends; every other request, once it returns.
+MCIERROR deviceCommand(Device& device, MCIDEVICEID id, unsigned message, std::uintptr_t flags,
+                       std::uintptr_t params) {
+    const std::optional<NotifyTarget> notify = notifyTarget(id, flags, params);
+    const bool notifiesLater = message == MCI_PLAY && !(flags & MCI_WAIT);
+    const MCIERROR error =
+        deviceRequest(device, message, flags, params, notifiesLater ? notify : std::nullopt);
+    if (error == 0 && notify && !notifiesLater)
+        postNotification(*notify, MCI_NOTIFY_SUCCESSFUL);
+    return error;
+}
+
+// Every parameter record starts with dwCallback.
+std::optional<NotifyTarget> notifyTarget(MCIDEVICEID id, std::uintptr_t flags, std::uintptr_t params) {
+    if (!(flags & MCI_NOTIFY))
+        return std::nullopt;
+    const auto* parms = recordAt<MCI_GENERIC_PARMS>(params);
+    return NotifyTarget{parms ? parms->dwCallback : 0, id};
 }
 
 } // namespace mci

@@ -7,12 +7,23 @@ MCIERROR mciSendCommandA(MCIDEVICEID id, unsigned message, std::uintptr_t flags,
     static mci::DeviceTable devices;
     if (MCIERROR error = mci::checkRequest(message, flags))
         return error;
-    if (message == MCI_OPEN)
-        return mci::openCommand(devices, flags, params);
-    if (message == MCI_CLOSE)
-        return devices.remove(id) ? 0 : MCIERR_INVALID_DEVICE_ID;
+    if (message == MCI_OPEN) {
+        const MCIERROR error = mci::openCommand(devices, flags, params);
+        if (error == 0 && (flags & MCI_NOTIFY))
+            mci::postNotification(
+                *mci::notifyTarget(reinterpret_cast<MCI_OPEN_PARMSA*>(params)->wDeviceID, flags, params),
+                MCI_NOTIFY_SUCCESSFUL);
+        return error;
+    }
+    if (message == MCI_CLOSE) {
+        if (!devices.remove(id))
+            return MCIERR_INVALID_DEVICE_ID;
+        if (const auto notify = mci::notifyTarget(id, flags, params))
+            mci::postNotification(*notify, MCI_NOTIFY_SUCCESSFUL);
+        return 0;
+    }
     mci::Device* device = devices.find(id);
     if (device == nullptr)
         return MCIERR_INVALID_DEVICE_ID;
-    return mci::deviceCommand(*device, message, flags, params);
+    return mci::deviceCommand(*device, id, message, flags, params);
 }

@@ -32,7 +32,8 @@ inline constexpr unsigned MCI_GETDEVCAPS = 10;
 inline constexpr unsigned MCI_INFO = 11;
 
 // Flags. Each has its own bit, so a flag sent with the wrong request is recognised and refused.
-inline constexpr std::uintptr_t MCI_NOTIFY = 1u << 0; // accepted; no notification is posted
+// MCI_NOTIFY: the request posts one notification when it completes (see mciGetNotification).
+inline constexpr std::uintptr_t MCI_NOTIFY = 1u << 0;
 inline constexpr std::uintptr_t MCI_WAIT = 1u << 1;
 inline constexpr std::uintptr_t MCI_FROM = 1u << 2;
 inline constexpr std::uintptr_t MCI_TO = 1u << 3;
@@ -60,6 +61,9 @@ inline constexpr std::uint32_t MCI_STATUS_CURRENT_TRACK = 5;
 inline constexpr std::uint32_t MCI_STATUS_MEDIA_PRESENT = 6; // 1 or 0
 inline constexpr std::uint32_t MCI_STATUS_TIME_FORMAT = 7;
 inline constexpr std::uint32_t MCI_STATUS_READY = 8; // 1 or 0
+// The error that ended the device's last run by itself (the sound output lost for good, the medium
+// gone or unreadable, no output to be had), 0 when it ended well or still plays.
+inline constexpr std::uint32_t MCI_STATUS_LAST_ERROR = 9;
 
 // Items of MCI_GETDEVCAPS (answers are 1 or 0).
 inline constexpr std::uint32_t MCI_GETDEVCAPS_CAN_EJECT = 1;
@@ -125,7 +129,31 @@ inline constexpr MCIERROR MCIERR_CD_SHEET_FILE_MISSING = 37;
 inline constexpr MCIERROR MCIERR_CD_SHEET_FILE_UNREADABLE = 38;
 inline constexpr MCIERROR MCIERR_CD_SHEET_AUDIO_FORMAT = 39;
 
-// Parameter records. dwCallback belongs to MCI_NOTIFY and is ignored.
+// Notifications. A request sent with MCI_NOTIFY posts one when it completes: a request that is done
+// when it returns, at once (and none when it fails); a play without MCI_WAIT when its run ends:
+// SUCCESSFUL at the end or the "to" point, SUPERSEDED when another play replaced it, ABORTED when a
+// stop, pause, seek or close ended it, FAILURE when a fault ended it (MCI_STATUS_LAST_ERROR says
+// which). The notification carries the request's dwCallback, a value of the caller's own.
+inline constexpr unsigned MCI_NOTIFY_SUCCESSFUL = 1;
+inline constexpr unsigned MCI_NOTIFY_SUPERSEDED = 2;
+inline constexpr unsigned MCI_NOTIFY_ABORTED = 4;
+inline constexpr unsigned MCI_NOTIFY_FAILURE = 8;
+
+struct MCI_NOTIFICATION {
+    std::uintptr_t dwCallback = 0;
+    MCIDEVICEID wDeviceID = 0;
+    unsigned wNotify = 0; // one of MCI_NOTIFY_SUCCESSFUL, ...
+};
+
+// A descriptor that turns readable when a notification waits or when a device's state changed by
+// itself (a run ended, a disc's next track began, a disc was read): watch it for reading, then take
+// the notifications and read the state again. -1 when the system gives none.
+int mciGetNotifyDescriptor();
+// Takes the oldest notification waiting; false when none is left. It also clears the descriptor, so
+// call it until it returns false, then read the state.
+bool mciGetNotification(MCI_NOTIFICATION& notification);
+
+// Parameter records. dwCallback is what a notification of the request carries (MCI_NOTIFY).
 struct MCI_GENERIC_PARMS {
     std::uintptr_t dwCallback = 0;
 };

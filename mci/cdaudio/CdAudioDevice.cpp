@@ -9,18 +9,18 @@ namespace mci {
 CdAudioDevice::LoadedDisc::LoadedDisc(const DriveState& state, std::unique_ptr<DiscSource> discSource)
     : loadedAs(state), source(*discSource), toc(discSource->toc()), transport(std::move(discSource)) {}
 
-CdAudioDevice::CdAudioDevice(std::shared_ptr<Drive> drive, DiscWatch::Loader loader)
+CdAudioDevice::CdAudioDevice(std::shared_ptr<Drive> drive, DiscLoader::ReadDisc loader)
     : drive_(std::move(drive)) {
-    watch_ =
-        DiscWatch::start(drive_, std::move(loader),
-                         [this](const DriveState& state, MCIERROR error, std::unique_ptr<DiscReader> reader) {
-                             deliver(state, error, std::move(reader));
-                         });
+    loader_ = DiscLoader::start(
+        drive_, std::move(loader),
+        [this](const DriveState& state, MCIERROR error, std::unique_ptr<DiscReader> reader) {
+            deliver(state, error, std::move(reader));
+        });
 }
 
-// No delivery comes after the watch has stopped; a read in progress ends on the watch's thread.
+// No delivery comes after the loader has stopped; a read in progress ends on the loader's thread.
 CdAudioDevice::~CdAudioDevice() {
-    watch_->stop();
+    loader_->stop();
 }
 
 void CdAudioDevice::settle(std::chrono::milliseconds limit) {
@@ -30,32 +30,49 @@ void CdAudioDevice::settle(std::chrono::milliseconds limit) {
         if (!reading())
             return;
     }
-    watch_->waitDelivered(limit);
+    loader_->waitDelivered(limit);
 }
 
-// On the watch's thread: the disc read becomes the loaded one, and a play kept meanwhile starts. A
+// On the loader's thread: the disc read becomes the loaded one, and a play kept meanwhile starts. A
 // disc that left the drive meanwhile is dropped again at the next request.
 void CdAudioDevice::deliver(const DriveState& state, MCIERROR error, std::unique_ptr<DiscReader> reader) {
-    std::lock_guard lock(mutex_);
-    if (asked_ != state)
-        return;
-    if (error != 0) {
-        failure_ = LoadFailure{state, error};
-        pendingPlay_ = false;
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (asked_ != state)
+            return;
+        if (error != 0) {
+            failure_ = LoadFailure{state, error};
+            if (pendingPlay_)
+                lastError_ = error;
+            dropPendingPlay(MCI_NOTIFY_FAILURE);
+        } else {
+            disc_ = std::make_unique<LoadedDisc>(
+                state, std::make_unique<DiscSource>(std::move(reader), drive_, state));
+            failure_.reset();
+            if (std::exchange(pendingPlay_, false))
+                disc_->transport.play(std::nullopt, disc_->transport.length(), false,
+                                      std::exchange(pendingNotify_, std::nullopt));
+        }
     }
-    disc_ =
-        std::make_unique<LoadedDisc>(state, std::make_unique<DiscSource>(std::move(reader), drive_, state));
-    failure_.reset();
-    if (std::exchange(pendingPlay_, false))
-        disc_->transport.play(std::nullopt, disc_->transport.length(), false);
+    signalChange();
 }
 
-MCIERROR CdAudioDevice::play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait) {
+void CdAudioDevice::dropPendingPlay(unsigned notifyValue) {
+    pendingPlay_ = false;
+    if (pendingNotify_)
+        postNotification(*pendingNotify_, notifyValue);
+    pendingNotify_.reset();
+}
+
+MCIERROR CdAudioDevice::play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait,
+                             const std::optional<NotifyTarget>& notify) {
     std::lock_guard lock(mutex_);
     followDrive();
+    dropPendingPlay(MCI_NOTIFY_SUPERSEDED);
+    lastError_ = 0;
     if (!disc_ && reading() && !from && !to && !wait) {
         pendingPlay_ = true;
+        pendingNotify_ = notify;
         return 0;
     }
     if (MCIERROR error = requireDisc())
@@ -67,12 +84,12 @@ MCIERROR CdAudioDevice::play(std::optional<std::uint32_t> from, std::optional<st
     if (to)
         if (MCIERROR error = sourceFrame(*to, end))
             return error;
-    return disc_->transport.play(from ? std::optional(start) : std::nullopt, end, wait);
+    return disc_->transport.play(from ? std::optional(start) : std::nullopt, end, wait, notify);
 }
 
 MCIERROR CdAudioDevice::pause() {
     std::lock_guard lock(mutex_);
-    pendingPlay_ = false;
+    dropPendingPlay(MCI_NOTIFY_ABORTED);
     if (MCIERROR error = requireDisc())
         return error;
     disc_->transport.pause();
@@ -81,7 +98,7 @@ MCIERROR CdAudioDevice::pause() {
 
 MCIERROR CdAudioDevice::resume() {
     std::lock_guard lock(mutex_);
-    pendingPlay_ = false;
+    dropPendingPlay(MCI_NOTIFY_ABORTED);
     if (MCIERROR error = requireDisc())
         return error;
     return disc_->transport.resume();
@@ -89,7 +106,7 @@ MCIERROR CdAudioDevice::resume() {
 
 MCIERROR CdAudioDevice::stop() {
     std::lock_guard lock(mutex_);
-    pendingPlay_ = false;
+    dropPendingPlay(MCI_NOTIFY_ABORTED);
     if (MCIERROR error = requireDisc())
         return error;
     disc_->transport.stop();
@@ -98,7 +115,7 @@ MCIERROR CdAudioDevice::stop() {
 
 MCIERROR CdAudioDevice::seek(SeekTarget target, std::uint32_t to) {
     std::lock_guard lock(mutex_);
-    pendingPlay_ = false;
+    dropPendingPlay(MCI_NOTIFY_ABORTED);
     if (MCIERROR error = requireDisc())
         return error;
     std::uint64_t frame = target == SeekTarget::End ? disc_->transport.length() : 0;
@@ -125,7 +142,7 @@ MCIERROR CdAudioDevice::setDoor(bool open) {
     disc_.reset();
     failure_.reset();
     asked_.reset();
-    pendingPlay_ = false;
+    dropPendingPlay(MCI_NOTIFY_ABORTED);
     return drive_->eject();
 }
 
@@ -147,6 +164,10 @@ MCIERROR CdAudioDevice::status(std::uint32_t item, std::optional<std::uint32_t> 
         return 0;
     case MCI_STATUS_TIME_FORMAT:
         value = timeFormat_;
+        return 0;
+    case MCI_STATUS_LAST_ERROR:
+        followDrive();
+        value = disc_ && lastError_ == 0 ? disc_->transport.lastError() : lastError_;
         return 0;
     }
     if (MCIERROR error = requireDisc())
@@ -179,7 +200,7 @@ MCIERROR CdAudioDevice::info(TextItem item, std::optional<std::uint32_t> track, 
     return 0;
 }
 
-// Forgets a disc that has left the drive (or was changed, or stopped reading), and asks the watch
+// Forgets a disc that has left the drive (or was changed, or stopped reading), and asks the loader
 // to read one that has come in. A disc that could not be read is tried again only once the drive
 // has changed.
 void CdAudioDevice::followDrive() {
@@ -188,21 +209,25 @@ void CdAudioDevice::followDrive() {
     bool lost = false;
     if (disc_ && (disc_->loadedAs != now || disc_->source.discLost())) {
         lost = disc_->loadedAs == now;
+        lastError_ =
+            disc_->transport.lose(MCIERR_CD_NO_DISC) ? MCIERR_CD_NO_DISC : disc_->transport.lastError();
         disc_.reset();
     }
     if (disc_ || now.presence != DiscPresence::DiscIn) {
         asked_.reset();
-        pendingPlay_ = false;
+        if (pendingPlay_)
+            lastError_ = MCIERR_CD_NO_DISC;
+        dropPendingPlay(MCI_NOTIFY_FAILURE);
         return;
     }
     if ((failure_ && failure_->state == now) || (asked_ == now && !lost))
         return;
     asked_ = now;
     failure_.reset();
-    watch_->ask(now);
+    loader_->ask(now);
 }
 
-// The watch reads the disc asked for, and has not failed on it.
+// The loader reads the disc asked for, and has not failed on it.
 bool CdAudioDevice::reading() const {
     return !disc_ && asked_ && !(failure_ && failure_->state == *asked_);
 }

@@ -19,6 +19,16 @@ std::uint64_t DiscSource::frameCount() const {
     return std::uint64_t{toc_.audioEnd() - toc_.audioStart()} * framesPerSector;
 }
 
+std::optional<std::uint64_t> DiscSource::markAfter(std::uint64_t frame) const {
+    const std::uint64_t first = std::uint64_t{toc_.audioStart()} * framesPerSector;
+    for (const CdTrack& track : toc_.tracks()) {
+        const std::uint64_t start = std::uint64_t{track.start} * framesPerSector;
+        if (start > first + frame && start - first < frameCount())
+            return start - first;
+    }
+    return std::nullopt;
+}
+
 bool DiscSource::seek(std::uint64_t frame) {
     if (frame > frameCount())
         return false;

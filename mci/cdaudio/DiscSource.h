@@ -28,6 +28,10 @@ class DiscSource : public Source {
     std::uint64_t frameCount() const override;
     bool seek(std::uint64_t frame) override;
     std::size_t read(std::byte* out, std::size_t frames) override;
+    // A read that stopped short found the disc gone, or no longer readable.
+    MCIERROR readFailure() const override { return lost_ ? MCIERR_CD_NO_DISC : MCIERR_CD_UNREADABLE; }
+    // The start of each track after the first.
+    std::optional<std::uint64_t> markAfter(std::uint64_t frame) const override;
 
     const TableOfContents& toc() const { return toc_; }
     const DiscText& text() const { return reader_->text(); }

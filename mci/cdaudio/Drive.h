@@ -30,7 +30,7 @@ class Drive {
     const std::string& path() const { return path_; }
     DiscFormat format() const { return format_; }
 
-    // Asked by the device and, while playing, by its feeder thread.
+    // Asked by the device and, while playing, by its worker thread.
     virtual DriveState state() const = 0;
     virtual MCIERROR eject() = 0;
     virtual MCIERROR closeTray() = 0;

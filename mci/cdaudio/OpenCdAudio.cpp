@@ -20,7 +20,7 @@ constexpr std::chrono::seconds discReadLimit{10};
 // A disc image reads in milliseconds. MCI_CDAUDIO_SPINUP_MS gives a virtual drive the spin-up of a
 // real one, each disc taking that long (at most 30 s) to read, to try the players against slow
 // drives.
-DiscWatch::Loader loaderFor(const Drive& drive) {
+DiscLoader::ReadDisc loaderFor(const Drive& drive) {
     const char* setting = std::getenv("MCI_CDAUDIO_SPINUP_MS");
     const long ms = setting != nullptr ? std::strtol(setting, nullptr, 10) : 0;
     if (dynamic_cast<const ImageDrive*>(&drive) == nullptr || ms <= 0)
@@ -40,7 +40,7 @@ MCIERROR openCdAudio(const char* element, std::unique_ptr<Device>& device) {
     std::unique_ptr<Drive> drive;
     if (MCIERROR error = chooseDrive(element, drive))
         return error;
-    DiscWatch::Loader loader = loaderFor(*drive);
+    DiscLoader::ReadDisc loader = loaderFor(*drive);
     auto cd = std::make_unique<CdAudioDevice>(std::move(drive), std::move(loader));
     cd->settle(discReadLimit);
     device = std::move(cd);

@@ -7,7 +7,7 @@ namespace mci {
 
 namespace {
 
-// The open trays with the image each saw when it opened. Devices ask from their own feeder
+// The open trays with the image each saw when it opened. Devices ask from their own worker
 // threads too, so every access holds the lock.
 struct OpenTrays {
     std::mutex mutex;

@@ -5,12 +5,12 @@ namespace mci {
 SingleTrackDevice::SingleTrackDevice(std::unique_ptr<Source> source) : transport_(std::move(source)) {}
 
 MCIERROR SingleTrackDevice::play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to,
-                                 bool wait) {
+                                 bool wait, const std::optional<NotifyTarget>& notify) {
     const std::uint32_t length = lengthMilliseconds();
     if ((from && *from > length) || (to && *to > length))
         return MCIERR_OUTOFRANGE;
     const auto start = from ? std::optional<std::uint64_t>(toFrame(*from)) : std::nullopt;
-    return transport_.play(start, to ? toFrame(*to) : transport_.length(), wait);
+    return transport_.play(start, to ? toFrame(*to) : transport_.length(), wait, notify);
 }
 
 MCIERROR SingleTrackDevice::pause() {
@@ -59,6 +59,9 @@ MCIERROR SingleTrackDevice::status(std::uint32_t item, std::optional<std::uint32
         return 0;
     case MCI_STATUS_TIME_FORMAT:
         value = MCI_FORMAT_MILLISECONDS;
+        return 0;
+    case MCI_STATUS_LAST_ERROR:
+        value = transport_.lastError();
         return 0;
     case MCI_STATUS_NUMBER_OF_TRACKS:
     case MCI_STATUS_CURRENT_TRACK:

@@ -13,7 +13,8 @@ class SingleTrackDevice : public Device {
   public:
     explicit SingleTrackDevice(std::unique_ptr<Source> source);
 
-    MCIERROR play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait) override;
+    MCIERROR play(std::optional<std::uint32_t> from, std::optional<std::uint32_t> to, bool wait,
+                  const std::optional<NotifyTarget>& notify) override;
     MCIERROR pause() override;
     MCIERROR resume() override;
     MCIERROR stop() override;

@@ -1,10 +1,10 @@
 // What a device plays: a source of interleaved PCM frames that can be positioned by frame.
-// A source is used by one thread at a time: the stream seeks it while no feeder runs, and the
-// feeder thread reads it while playing.
+// A source is used by its transport's worker thread alone, which positions it and reads it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "mci/mci.h"
 
@@ -35,6 +35,12 @@ class Source {
     // Reads up to frames frames into out (in format()); returns the number read, fewer only at the
     // end of the medium or on a read error.
     virtual std::size_t read(std::byte* out, std::size_t frames) = 0;
+    // Why read() gave fewer frames than it was asked for short of frameCount(): the error that ends
+    // the run there.
+    virtual MCIERROR readFailure() const { return MCIERR_HARDWARE; }
+    // The first frame after `frame` at which a new part of the medium begins (a disc's next track):
+    // the worker signals a change when it is heard. None by default.
+    virtual std::optional<std::uint64_t> markAfter(std::uint64_t /*frame*/) const { return std::nullopt; }
 };
 
 } // namespace mci

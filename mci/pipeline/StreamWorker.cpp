@@ -19,9 +19,12 @@ constexpr std::chrono::milliseconds feedPeriod{50};
 constexpr std::chrono::milliseconds wokenPeriod{250};
 constexpr std::size_t scratchFrames = 4096;
 // How long an output may go without playing a frame that it has before it counts as lost, and how
-// long a lost output is tried again before the run ends.
-constexpr auto stallLimit = std::chrono::seconds(2);
+// long the run may go without a server before it ends: a lost output is tried again until then,
+// counted from the moment it failed, or from the last frame heard when it froze.
+constexpr auto stallLimit = std::chrono::seconds(1);
 constexpr auto rideOutLimit = std::chrono::seconds(2);
+// How long an output's start may wait for the server when nothing is being ridden out.
+constexpr auto answerLimit = std::chrono::milliseconds(2000);
 constexpr auto reopenPeriod = std::chrono::milliseconds(100);
 // What a play with MCI_WAIT waits beyond the run's own length before it gives up on it.
 constexpr auto waitMargin = std::chrono::seconds(10);
@@ -50,14 +53,16 @@ StreamWorker::StreamWorker(std::unique_ptr<Source> source)
       scratch_(std::make_unique_for_overwrite<std::byte[]>(scratchFrames * format_.bytesPerFrame())),
       length_(source_->frameCount()) {}
 
-// --- the controlling thread ---------------------------------------------------------------------
+// --- the requesting thread ---------------------------------------------------------------------
 
 // A play while playing goes on from the frame reached (the worker lets the run go on when it can);
 // until the worker has taken the request, the position stays there.
-void StreamWorker::play(std::uint64_t endFrame) {
+void StreamWorker::play(std::uint64_t endFrame, const std::optional<NotifyTarget>& notify) {
     const std::uint64_t reached = position();
     {
         std::lock_guard lock(mutex_);
+        endNotification(MCI_NOTIFY_SUPERSEDED);
+        notify_ = notify;
         endFrame = std::min(endFrame, length_);
         const std::optional<std::uint64_t> from = std::exchange(seekTarget_, std::nullopt);
         request_ = {StreamRequest::Kind::Play, request_.generation + 1, from, endFrame, false};
@@ -73,6 +78,7 @@ void StreamWorker::halt() {
     const std::uint64_t reached = position();
     {
         std::lock_guard lock(mutex_);
+        endNotification(MCI_NOTIFY_ABORTED);
         if (!playing_)
             return;
         playing_ = false;
@@ -82,9 +88,10 @@ void StreamWorker::halt() {
     changed_.notify_all();
 }
 
-void StreamWorker::seek(std::uint64_t frame) {
+void StreamWorker::seek(std::uint64_t frame, unsigned notifyValue) {
     {
         std::lock_guard lock(mutex_);
+        endNotification(notifyValue);
         frame = std::min(frame, length_);
         playing_ = false;
         stopped_ = frame;
@@ -94,11 +101,25 @@ void StreamWorker::seek(std::uint64_t frame) {
     changed_.notify_all();
 }
 
+bool StreamWorker::lose(MCIERROR error) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!playing_)
+            return false;
+        endNotification(MCI_NOTIFY_FAILURE);
+    }
+    halt();
+    std::lock_guard lock(mutex_);
+    runError_ = error;
+    return true;
+}
+
 // The worker is told while the lock is held: once the lock is let go, the worker may end and
 // destroy itself (it holds the last reference), so nothing of it may be touched after.
 void StreamWorker::quit(std::shared_ptr<StreamWorker> worker) {
     StreamWorker& self = *worker;
     std::lock_guard lock(self.mutex_);
+    self.endNotification(MCI_NOTIFY_ABORTED);
     self.playing_ = false;
     self.request_ = {StreamRequest::Kind::Quit, self.request_.generation + 1, std::nullopt, 0, false};
     self.quitting_ = std::move(worker);
@@ -121,8 +142,13 @@ bool StreamWorker::playing() const {
     return playing_;
 }
 
-// The output's count is read without the lock; a count taken while the worker went on to another
-// run (or start of the output) is not added.
+MCIERROR StreamWorker::lastError() const {
+    std::lock_guard lock(mutex_);
+    return playing_ ? 0 : runError_;
+}
+
+// The output's published count is read without the worker's lock (and never takes the output's); a
+// count taken while the worker went on to another run (or start of the output) is not added.
 std::uint64_t StreamWorker::position() const {
     std::uint64_t from = 0, serial = 0;
     OutputBackend* output = nullptr;
@@ -136,7 +162,7 @@ std::uint64_t StreamWorker::position() const {
         serial = runSerial_;
         output = publishedOutput_;
     }
-    const std::uint64_t played = output->framesPlayed();
+    const std::uint64_t played = output->publishedFramesPlayed();
     std::lock_guard lock(mutex_);
     if (runSerial_ != serial || !runStarted_)
         return playing_ ? playFrom_ : stopped_;
@@ -211,19 +237,20 @@ StreamWorker::RunEnd StreamWorker::run(std::uint64_t& from, StreamRequest& reque
     publishRun(request.generation, from, false);
     if (from >= request.end)
         return {};
-    if (MCIERROR error = startRun(from, request.end))
+    if (MCIERROR error = startRun(from, request.end, answerLimit))
         return {0, error, newerRequest(request.generation)};
     publishRun(request.generation, from, true);
     for (;;) {
-        if (std::optional<RunEnd> ended = keepFeeding(from, request))
+        Clock::time_point lastHeard;
+        if (std::optional<RunEnd> ended = keepFeeding(from, request, lastHeard))
             return *ended;
-        if (!rideOut(from, request))
+        if (!rideOut(from, request, lastHeard))
             return {0, MCIERR_NO_AUDIO_OUTPUT, newerRequest(request.generation)};
     }
 }
 
 // Positions the source, reads the first few frames and opens the output on them.
-MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end) {
+MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end, std::chrono::milliseconds limit) {
     if (MCIERROR error = source_->prepare())
         return error;
     if (!source_->seek(from))
@@ -232,11 +259,12 @@ MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end) {
     fed_ = from;
     end_ = end;
     sourceDone_ = false;
+    cutShort_ = 0;
     fillRing(startFrames(format_));
-    return openOutput();
+    return openOutput(limit);
 }
 
-MCIERROR StreamWorker::openOutput() {
+MCIERROR StreamWorker::openOutput(std::chrono::milliseconds limit) {
     if (!output_) {
         std::unique_ptr<OutputBackend> chosen;
         if (MCIERROR error = chooseOutput(format_, chosen))
@@ -245,16 +273,19 @@ MCIERROR StreamWorker::openOutput() {
         std::lock_guard lock(mutex_);
         publishedOutput_ = output_.get();
     }
-    return output_->start(ring_, [this] { wake(); });
+    return output_->start(
+        ring_, [this] { wake(); }, limit);
 }
 
 // Feeds the run until it ends (at its end, or by a newer request that does not let it go on), or
-// until the output is lost (nullopt).
-std::optional<StreamWorker::RunEnd> StreamWorker::keepFeeding(std::uint64_t from, StreamRequest& request) {
+// until the output is lost (nullopt; lastHeard then says when it last played a frame).
+std::optional<StreamWorker::RunEnd> StreamWorker::keepFeeding(std::uint64_t from, StreamRequest& request,
+                                                              Clock::time_point& lastHeard) {
     const auto period = output_->wakes() ? wokenPeriod : feedPeriod;
     bool finished = false;
     std::uint64_t lastPlayed = 0;
-    auto lastProgress = Clock::now();
+    lastHeard = Clock::now();
+    std::optional<std::uint64_t> mark = source_->markAfter(from);
     for (;;) {
         if (std::optional<StreamRequest> next = newerRequest(request.generation)) {
             const bool goesOn =
@@ -272,32 +303,51 @@ std::optional<StreamWorker::RunEnd> StreamWorker::keepFeeding(std::uint64_t from
         const std::uint64_t played = output_->framesPlayed();
         if (played != lastPlayed || (ring_.readable() == 0 && !finished)) {
             lastPlayed = played;
-            lastProgress = Clock::now();
+            lastHeard = Clock::now();
         }
-        if (output_->failure() != 0 || Clock::now() - lastProgress > stallLimit)
+        if (output_->failure() != 0 || Clock::now() - lastHeard > stallLimit)
             return std::nullopt;
         if (finished && output_->flushed()) {
             output_->stop();
-            return RunEnd{output_->takeFramesPlayed(), 0, std::nullopt};
+            return RunEnd{output_->takeFramesPlayed(), cutShort_, std::nullopt};
         }
-        sleep(period);
+        sleep(std::min<std::chrono::milliseconds>(period, untilNextMark(from + played, mark)));
     }
 }
 
+// Signals the marks of the source that the frames heard have reached, and says how long until the
+// next one is heard (a little after, so that it has been by then).
+std::chrono::milliseconds StreamWorker::untilNextMark(std::uint64_t heard,
+                                                      std::optional<std::uint64_t>& mark) {
+    while (mark && heard >= *mark) {
+        signalChange();
+        mark = source_->markAfter(heard);
+    }
+    if (!mark)
+        return wokenPeriod;
+    const std::uint64_t frames = *mark - heard;
+    return std::chrono::milliseconds(frames * 1000 / static_cast<std::uint64_t>(format_.rate) + 1) +
+           markLag / 4;
+}
+
 // The output was lost in the middle of a run: closes it without waiting for the server, then
-// opens it again until a server answers or the time is up. `from` becomes the last frame heard:
-// the run goes on from there, or ends there.
-bool StreamWorker::rideOut(std::uint64_t& from, const StreamRequest& request) {
+// opens it again until a server answers or the time is up: two seconds without a server, counted
+// from the failure, or from the last frame heard when the output froze. `from` becomes the last
+// frame heard: the run goes on from there (a jump back, so the change is signalled), or ends there.
+bool StreamWorker::rideOut(std::uint64_t& from, const StreamRequest& request, Clock::time_point lastHeard) {
+    const bool froze = output_->failure() == 0;
     output_->abandon();
     from += output_->takeFramesPlayed();
     publishRun(request.generation, from, false);
-    const auto deadline = Clock::now() + rideOutLimit;
-    while (Clock::now() < deadline && !newerRequest(request.generation)) {
-        if (startRun(from, end_) == 0) {
+    const auto deadline = froze ? lastHeard + rideOutLimit : Clock::now() + rideOutLimit;
+    for (auto now = Clock::now(); now < deadline && !newerRequest(request.generation); now = Clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
+        if (startRun(from, end_, std::max(left, std::chrono::milliseconds(1))) == 0) {
             publishRun(request.generation, from, true);
+            signalChange();
             return true;
         }
-        std::this_thread::sleep_for(reopenPeriod);
+        std::this_thread::sleep_for(std::min<Clock::duration>(reopenPeriod, deadline - Clock::now()));
     }
     return false;
 }
@@ -318,6 +368,7 @@ void StreamWorker::fillRing(std::uint64_t upToFrames) {
         fed_ += got;
         if (got < frames) {
             end_ = fed_;
+            cutShort_ = source_->readFailure();
             std::lock_guard lock(mutex_);
             length_ = fed_;
         }
@@ -334,7 +385,8 @@ void StreamWorker::publishRun(std::uint64_t generation, std::uint64_t from, bool
     runStarted_ = started;
 }
 
-// A run ended by itself: unless a newer request came meanwhile, the device is stopped there.
+// A run ended by itself: unless a newer request came meanwhile, the device is stopped there, its
+// notification says how the run ended, and the change is signalled.
 void StreamWorker::publishEnd(const StreamRequest& request, std::uint64_t position, MCIERROR error) {
     {
         std::lock_guard lock(mutex_);
@@ -344,8 +396,16 @@ void StreamWorker::publishEnd(const StreamRequest& request, std::uint64_t positi
         playing_ = false;
         stopped_ = std::min(position, length_);
         runError_ = error;
+        endNotification(error != 0 ? MCI_NOTIFY_FAILURE : MCI_NOTIFY_SUCCESSFUL);
     }
     changed_.notify_all();
+    signalChange();
+}
+
+void StreamWorker::endNotification(unsigned value) {
+    if (notify_)
+        postNotification(*notify_, value);
+    notify_.reset();
 }
 
 // A run was halted by a stop or a pause: the frame it reached replaces the estimate, unless a

@@ -56,7 +56,7 @@ MCIERROR createSynth(const std::string& soundFont, int rate, std::unique_ptr<Sou
     fluid_settings_setnum(synth->settings, "synth.gain", synthGain);
     fluid_settings_setint(synth->settings, "synth.cpu-cores", 1);
     // One thread at a time uses a synthesizer (the stream hands it from the controlling thread
-    // to its feeder and back), so FluidSynth's own lock around every call is not needed.
+    // to its worker and back), so FluidSynth's own lock around every call is not needed.
     fluid_settings_setint(synth->settings, "synth.threadsafe-api", 0);
     synth->synth = new_fluid_synth(synth->settings);
     if (synth->synth == nullptr || fluid_synth_sfload(synth->synth, soundFont.c_str(), 1) == FLUID_FAILED)

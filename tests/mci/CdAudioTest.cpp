@@ -287,7 +287,7 @@ TEST_F(CdAudioTest, EjectTakesTheDiscOutUntilTheImageChangesOrTheDoorCloses) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("disc.bin")));
 }
 
-// The run ends by itself: no request comes while the play waits, so the feeder finds the disc gone.
+// The run ends by itself: no request comes while the play waits, so the worker finds the disc gone.
 TEST_F(CdAudioTest, AnImageDeletedDuringAWaitingPlayEndsTheRunWithWhatWasRead) {
     unsetenv("SDL_DISKAUDIODELAY"); // paced in real time, so that the run is still going
     discimage::writeDiscImage(cue, {{longTrackSectors}});
@@ -302,7 +302,7 @@ TEST_F(CdAudioTest, AnImageDeletedDuringAWaitingPlayEndsTheRunWithWhatWasRead) {
     std::filesystem::remove(cue);
     std::filesystem::remove(dir.file("disc.bin"));
     ASSERT_EQ(playing.wait_for(std::chrono::duration<double>(playDeadline)), std::future_status::ready);
-    EXPECT_EQ(playing.get(), 0u);
+    EXPECT_EQ(playing.get(), MCIERR_CD_NO_DISC);
     expectOnePartialRun();
     expectNoDisc(MCI_MODE_NOT_READY);
 }
@@ -366,7 +366,7 @@ TEST_F(CdAudioTest, ASlowDiscIsReadOffTheRequestingThreadAndAPlayAskedMeanwhileS
         EXPECT_EQ(ask(MCI_STATUS_MEDIA_PRESENT), 1u);
         EXPECT_EQ(ask(MCI_STATUS_MODE), MCI_MODE_NOT_READY);
         EXPECT_EQ(ask(MCI_STATUS_NUMBER_OF_TRACKS), 1000 + MCIERR_CD_NOT_READY);
-        EXPECT_EQ(device.play(std::nullopt, std::nullopt, false), 0u);
+        EXPECT_EQ(device.play(std::nullopt, std::nullopt, false, std::nullopt), 0u);
         EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(200))
             << "a request waited for the disc to be read";
         ASSERT_TRUE(waitUntil([&] { return ask(MCI_STATUS_MODE) == MCI_MODE_PLAY; }, 10));

@@ -8,7 +8,10 @@ namespace {
 // A device that does nothing: the table only keeps devices.
 class IdleDevice : public mci::Device {
   public:
-    MCIERROR play(std::optional<std::uint32_t>, std::optional<std::uint32_t>, bool) override { return 0; }
+    MCIERROR play(std::optional<std::uint32_t>, std::optional<std::uint32_t>, bool,
+                  const std::optional<mci::NotifyTarget>&) override {
+        return 0;
+    }
     MCIERROR pause() override { return 0; }
     MCIERROR resume() override { return 0; }
     MCIERROR stop() override { return 0; }

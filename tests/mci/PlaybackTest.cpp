@@ -178,7 +178,7 @@ TEST_F(WaveAudioPlayback, ATruncatedFilePlaysTheFramesThatAreThere) {
     EXPECT_EQ(status(MCI_STATUS_POSITION), 125u);
 }
 
-TEST_F(WaveAudioPlayback, AFileCutShortWhilePlayingEndsAsAtItsEndWithTheLengthShrunk) {
+TEST_F(WaveAudioPlayback, AFileCutShortWhilePlayingEndsAtWhatWasReadWithAnError) {
     const std::string path = dir.file("shrinking.wav");
     writePatternWav(path, longFrames, longRate);
     ASSERT_EQ(open(path), 0u);
@@ -187,13 +187,15 @@ TEST_F(WaveAudioPlayback, AFileCutShortWhilePlayingEndsAsAtItsEndWithTheLengthSh
     const std::uintmax_t header = std::filesystem::file_size(path) - longFrames * 4;
     std::filesystem::resize_file(path, header + 20000 * 4);
 
-    ASSERT_EQ(play(MCI_WAIT), 0u);
+    ASSERT_EQ(play(MCI_WAIT), MCIERR_HARDWARE) << "the run was cut off: a fault, not the end";
+    EXPECT_EQ(status(MCI_STATUS_LAST_ERROR), MCIERR_HARDWARE);
     EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_STOP);
     EXPECT_EQ(status(MCI_STATUS_LENGTH), 20000u);
     EXPECT_EQ(status(MCI_STATUS_POSITION), 20000u) << "the position reaches the length, as at the end";
     EXPECT_EQ(played(), "0..20000");
     EXPECT_EQ(seek(MCI_TO, 30000), MCIERR_OUTOFRANGE);
-    ASSERT_EQ(play(MCI_WAIT | MCI_FROM, 19990), 0u);
+    ASSERT_EQ(play(MCI_WAIT | MCI_FROM, 19990), 0u) << "what was read plays as the whole file";
+    EXPECT_EQ(status(MCI_STATUS_LAST_ERROR), 0u);
     EXPECT_EQ(status(MCI_STATUS_POSITION), 20000u);
 }
 

@@ -1,4 +1,4 @@
-// The ring between the feeder thread and the output callback.
+// The ring between the worker thread and the output callback.
 #include <gtest/gtest.h>
 
 #include <chrono>

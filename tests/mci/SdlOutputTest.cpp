@@ -15,7 +15,7 @@ TEST_F(SdlOutputTest, SilenceFromADryRingDoesNotCountAsTheEnd) {
     mci::SdlOutput output;
     ASSERT_EQ(output.acquire(format), 0u);
     mci::RingBuffer ring(frames * format.bytesPerFrame());
-    ASSERT_EQ(output.start(ring, {}), 0u);
+    ASSERT_EQ(output.start(ring, {}, std::chrono::seconds(2)), 0u);
     // The disk driver runs dry at once: a second of silence, ten times what ends a run.
     const auto silenceWritten = [&] {
         std::error_code error;

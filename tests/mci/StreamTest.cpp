@@ -1,11 +1,11 @@
-// The stream on its own: a run starts on the feeder thread, so a play request never waits for the
-// medium.
+// The transport on its own: a run starts on the worker thread, so a play request never waits for
+// the medium.
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 #include "MciFixture.h"
-#include "mci/pipeline/Stream.h"
+#include "mci/pipeline/Transport.h"
 
 namespace {
 
@@ -42,41 +42,44 @@ class GatedSource : public Source {
     int readsAsked_ = 0;
 };
 
-class StreamTest : public MciTest {};
+class StreamTest : public MciTest {
+  protected:
+    static bool playing(const Transport& transport) { return transport.mode() == MCI_MODE_PLAY; }
+};
 
 TEST_F(StreamTest, PlayReturnsBeforeASlowSourceDeliversItsFirstFrames) {
     auto gated = std::make_unique<GatedSource>();
     GatedSource& source = *gated;
-    Stream stream(std::move(gated));
-    stream.play(stream.length());
-    EXPECT_TRUE(stream.playing());
-    EXPECT_EQ(stream.position(), 0u);
-    EXPECT_TRUE(waitUntil([&] { return source.readAsked(); }, 10)) << "the feeder asks for the first frames";
-    EXPECT_EQ(stream.position(), 0u) << "nothing plays before the source delivers";
+    Transport transport(std::move(gated));
+    transport.play(std::nullopt, transport.length(), false);
+    EXPECT_TRUE(playing(transport));
+    EXPECT_EQ(transport.position(), 0u);
+    EXPECT_TRUE(waitUntil([&] { return source.readAsked(); }, 10)) << "the worker asks for the first frames";
+    EXPECT_EQ(transport.position(), 0u) << "nothing plays before the source delivers";
     source.open();
-    EXPECT_TRUE(waitUntil([&] { return !stream.playing(); }, 30));
-    EXPECT_EQ(stream.position(), stream.length());
+    EXPECT_TRUE(waitUntil([&] { return !playing(transport); }, 30));
+    EXPECT_EQ(transport.position(), transport.length());
 }
 
 // Requests made while the source's first read still waits: each returns at once, and so does the
-// stream's destruction (a device closed while a drive spins up); the worker lets the source go
+// transport's destruction (a device closed while a drive spins up); the worker lets the source go
 // once its read returns.
 TEST_F(StreamTest, ASourceThatTakesSecondsHoldsUpNoRequest) {
     const std::size_t threads = threadCount();
     auto gated = std::make_unique<GatedSource>();
     GatedSource& source = *gated;
-    auto stream = std::make_unique<Stream>(std::move(gated));
-    stream->play(stream->length());
+    auto transport = std::make_unique<Transport>(std::move(gated));
+    transport->play(std::nullopt, transport->length(), false);
     ASSERT_TRUE(waitUntil([&] { return source.readAsked(); }, 10));
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(stream->position(), 0u);
-    stream->halt();
-    EXPECT_FALSE(stream->playing());
-    stream->seek(4000);
-    EXPECT_EQ(stream->position(), 4000u);
-    stream->play(stream->length());
-    EXPECT_TRUE(stream->playing());
-    stream.reset();
+    EXPECT_EQ(transport->position(), 0u);
+    transport->stop();
+    EXPECT_FALSE(playing(*transport));
+    transport->seek(4000);
+    EXPECT_EQ(transport->position(), 4000u);
+    transport->play(std::nullopt, transport->length(), false);
+    EXPECT_TRUE(playing(*transport));
+    transport.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
     source.open();
     EXPECT_TRUE(waitUntil([&] { return threadCount() <= threads; }, 10)) << "the worker did not end";

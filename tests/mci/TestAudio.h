@@ -3,7 +3,7 @@
 //
 // The pattern files are 16-bit stereo; every frame is different and none is silent, so the frames
 // that reached the output can be told apart from the silence SDL writes while the output starts,
-// and when it outruns the feeder (the disk driver without delay runs far faster than real time).
+// and when it outruns the worker (the disk driver without delay runs far faster than real time).
 #pragma once
 
 #include <cstddef>

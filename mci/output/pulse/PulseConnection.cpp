@@ -6,9 +6,10 @@ namespace mci {
 
 namespace {
 
-// How long the server may take to accept a connection, or to answer one request, before it counts
-// as gone. A local server answers in a few milliseconds.
-constexpr pa_usec_t answerTimeout = 2 * PA_USEC_PER_SEC;
+// How long the server may take to answer one request before it counts as gone (answerTimeout,
+// also what a connection is given unless told otherwise). A local server answers in a few
+// milliseconds.
+constexpr pa_usec_t answerTimeout = PulseConnection::answerTimeout;
 
 bool settled(pa_context_state_t state) {
     return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
@@ -56,12 +57,12 @@ PulseConnection::Lock::~Lock() {
         pa_threaded_mainloop_unlock(mainloop_);
 }
 
-bool PulseConnection::connect() {
+bool PulseConnection::connect(pa_usec_t timeoutUsec) {
     if (!startThread())
         return false;
     Lock lock(*this);
     if (context_ != nullptr && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) {
-        waitUntil([this] { return settled(pa_context_get_state(context_)); }, answerTimeout);
+        waitUntil([this] { return settled(pa_context_get_state(context_)); }, timeoutUsec);
         return ready();
     }
     disconnect();
@@ -72,7 +73,7 @@ bool PulseConnection::connect() {
     pa_context_set_state_callback(context_, &PulseConnection::onChange, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
-    waitUntil([this] { return settled(pa_context_get_state(context_)); }, answerTimeout);
+    waitUntil([this] { return settled(pa_context_get_state(context_)); }, timeoutUsec);
     return ready();
 }
 

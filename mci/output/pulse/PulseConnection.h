@@ -38,8 +38,9 @@ class PulseConnection {
 
     // Without the lock: starts the mainloop's thread if needed and makes sure of a connection:
     // keeps one that is ready, waits for one being made, replaces one that failed. False when no
-    // server answers within a short deadline. Any thread may call it.
-    bool connect();
+    // server answers within timeoutUsec. Any thread may call it.
+    static constexpr pa_usec_t answerTimeout = 2 * PA_USEC_PER_SEC;
+    bool connect(pa_usec_t timeoutUsec = answerTimeout);
 
     // The rest with the lock held.
     bool ready() const;

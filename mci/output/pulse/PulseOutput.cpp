@@ -15,18 +15,20 @@ MCIERROR PulseOutput::acquire(const AudioFormat& format) {
 }
 
 // A connection lost since (the server restarted) is made again first.
-MCIERROR PulseOutput::start(RingBuffer& ring, std::function<void()> wake) {
+MCIERROR PulseOutput::start(RingBuffer& ring, std::function<void()> wake,
+                            std::chrono::milliseconds answerLimit) {
     stop();
-    return connection_.connect() && openPlayback(ring, wake) ? 0 : MCIERR_NO_AUDIO_OUTPUT;
+    const auto timeout = static_cast<pa_usec_t>(answerLimit.count()) * PA_USEC_PER_MSEC;
+    return connection_.connect(timeout) && openPlayback(ring, wake, timeout) ? 0 : MCIERR_NO_AUDIO_OUTPUT;
 }
 
 // A playback that fails to open goes (and removes its stream) while the lock is still held.
-bool PulseOutput::openPlayback(RingBuffer& ring, const std::function<void()>& wake) {
+bool PulseOutput::openPlayback(RingBuffer& ring, const std::function<void()>& wake, pa_usec_t timeoutUsec) {
     Lock lock(connection_);
     if (!connection_.ready())
         return false;
-    auto playback = std::make_unique<PulsePlayback>(connection_, format_, ring, wake);
-    if (!playback->open())
+    auto playback = std::make_unique<PulsePlayback>(connection_, format_, ring, wake, clock_);
+    if (!playback->open(timeoutUsec))
         return false;
     playback_ = std::move(playback);
     return true;
@@ -54,6 +56,7 @@ void PulseOutput::release(bool exactly) {
         return;
     played_ = exactly ? playback_->close() : playback_->framesPlayed();
     playback_.reset();
+    clock_.publish(played_, false, played_);
 }
 
 std::uint64_t PulseOutput::framesPlayed() const {
@@ -65,6 +68,7 @@ std::uint64_t PulseOutput::takeFramesPlayed() {
     Lock lock(connection_);
     const std::uint64_t frames = played_;
     played_ = 0;
+    clock_.publish(0, false, 0);
     return frames;
 }
 

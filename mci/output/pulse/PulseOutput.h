@@ -22,12 +22,14 @@ class PulseOutput : public OutputBackend {
 
     // Connects to the server; MCIERR_NO_AUDIO_OUTPUT when none answers.
     MCIERROR acquire(const AudioFormat& format) override;
-    MCIERROR start(RingBuffer& ring, std::function<void()> wake) override;
+    MCIERROR start(RingBuffer& ring, std::function<void()> wake,
+                   std::chrono::milliseconds answerLimit) override;
     void finish() override;
     void stop() override;
     void abandon() override;
 
     std::uint64_t framesPlayed() const override;
+    std::uint64_t publishedFramesPlayed() const override { return clock_.read(format_.rate); }
     // Taken after stop(): the frames the stopped run played.
     std::uint64_t takeFramesPlayed() override;
     bool flushed() const override;
@@ -35,13 +37,14 @@ class PulseOutput : public OutputBackend {
     bool wakes() const override { return true; }
 
   private:
-    bool openPlayback(RingBuffer& ring, const std::function<void()>& wake);
+    bool openPlayback(RingBuffer& ring, const std::function<void()>& wake, pa_usec_t timeoutUsec);
     void release(bool exactly);
 
     AudioFormat format_;
     PulseConnection& connection_ = PulseConnection::shared();
     std::unique_ptr<PulsePlayback> playback_; // under the connection's lock, as is played_
     std::uint64_t played_ = 0;                // frames the last stopped run played, until taken
+    PlayedClock clock_;                       // framesPlayed(), for any thread
 };
 
 } // namespace mci

@@ -17,7 +17,6 @@ constexpr std::uint64_t requestMs = 150;
 constexpr std::uint64_t prebufferMs = 20;
 // How soon a request that found the ring empty is tried again.
 constexpr pa_usec_t retryUsec = 10 * PA_USEC_PER_MSEC;
-constexpr pa_usec_t answerTimeout = 2 * PA_USEC_PER_SEC;
 
 std::uint32_t bytesFor(const AudioFormat& format, std::uint64_t milliseconds) {
     const std::uint64_t frames = static_cast<std::uint64_t>(format.rate) * milliseconds / 1000;
@@ -45,27 +44,29 @@ pa_buffer_attr bufferAttr(const AudioFormat& format) {
 } // namespace
 
 PulsePlayback::PulsePlayback(PulseConnection& connection, const AudioFormat& format, RingBuffer& ring,
-                             std::function<void()> wake)
-    : connection_(connection), format_(format), ring_(ring), wake_(std::move(wake)) {}
+                             std::function<void()> wake, PlayedClock& clock)
+    : connection_(connection), format_(format), ring_(ring), wake_(std::move(wake)), clock_(clock) {
+    clock_.publish(0, false, 0);
+}
 
 PulsePlayback::~PulsePlayback() {
     remove();
 }
 
-bool PulsePlayback::open() {
+bool PulsePlayback::open(pa_usec_t timeoutUsec) {
     const pa_sample_spec sample = sampleFormat(format_);
     stream_ = pa_stream_new(connection_.context(), pulseStreamName, &sample, nullptr);
     if (stream_ == nullptr)
         return false;
     pa_stream_set_state_callback(stream_, &PulsePlayback::onStateChange, this);
     pa_stream_set_write_callback(stream_, &PulsePlayback::onWrite, this);
+    pa_stream_set_latency_update_callback(stream_, &PulsePlayback::onTiming, this);
     const pa_buffer_attr attr = bufferAttr(format_);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0)
         return false;
-    connection_.waitUntil([this] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING; },
-                          answerTimeout);
+    connection_.waitUntil([this] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING; }, timeoutUsec);
     return ready();
 }
 
@@ -84,6 +85,7 @@ std::uint64_t PulsePlayback::close() {
     if (ready())
         connection_.complete(pa_stream_flush(stream_, nullptr, nullptr));
     remove();
+    clock_.publish(lastPlayed_, false, lastPlayed_);
     return lastPlayed_;
 }
 
@@ -105,6 +107,13 @@ std::uint64_t PulsePlayback::exactFramesPlayed() {
     return std::min(frames, written_);
 }
 
+// The count runs on from here while the server's clock runs: it has started and the run has not
+// played out.
+void PulsePlayback::publish() {
+    const std::uint64_t played = framesPlayed();
+    clock_.publish(played, played > 0 && !drained_ && !failed_, written_);
+}
+
 bool PulsePlayback::ready() const {
     return stream_ != nullptr && pa_stream_get_state(stream_) == PA_STREAM_READY;
 }
@@ -123,6 +132,7 @@ void PulsePlayback::writeFromRing() {
         retryLater();
     if (!finished_ && ring_.readable() < ring_.capacity() / 2)
         wake_();
+    publish();
 }
 
 // Copies whole frames from the ring into the server's buffer; false when the ring had fewer than
@@ -174,6 +184,7 @@ void PulsePlayback::remove() {
         return;
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_set_latency_update_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
@@ -187,7 +198,11 @@ void PulsePlayback::onRetry(pa_mainloop_api*, pa_time_event*, const struct timev
     static_cast<PulsePlayback*>(self)->writeFromRing();
 }
 
-// A stream that fails (the server went away) ends the run; the feeder is told at once.
+void PulsePlayback::onTiming(pa_stream*, void* self) {
+    static_cast<PulsePlayback*>(self)->publish();
+}
+
+// A stream that fails (the server went away) ends the run; the worker is told at once.
 void PulsePlayback::onStateChange(pa_stream* stream, void* self) {
     auto* playback = static_cast<PulsePlayback*>(self);
     if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
@@ -200,6 +215,7 @@ void PulsePlayback::onStateChange(pa_stream* stream, void* self) {
 void PulsePlayback::onDrained(pa_stream*, int success, void* self) {
     auto* playback = static_cast<PulsePlayback*>(self);
     (success ? playback->drained_ : playback->failed_) = true;
+    playback->publish();
     playback->wake_();
 }
 

@@ -59,8 +59,8 @@ MCIERROR SdlOutput::acquire(const AudioFormat& format) {
     return 0;
 }
 
-// The feeder polls flushed(), so wake is not needed.
-MCIERROR SdlOutput::start(RingBuffer& ring, std::function<void()> /*wake*/) {
+// The worker polls flushed(), so wake is not needed; SDL opens its device without a deadline of ours.
+MCIERROR SdlOutput::start(RingBuffer& ring, std::function<void()> /*wake*/, std::chrono::milliseconds) {
     stop();
     finished_ = false;
     tailFrames_ = 0;

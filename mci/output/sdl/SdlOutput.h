@@ -31,16 +31,19 @@ class SdlOutput : public OutputBackend {
     // Starts SDL audio and checks that an output for format can be opened: SDL cannot tell
     // otherwise whether it has one (its ALSA driver starts without a sound card).
     MCIERROR acquire(const AudioFormat& format) override;
-    MCIERROR start(RingBuffer& ring, std::function<void()> wake) override;
+    MCIERROR start(RingBuffer& ring, std::function<void()> wake,
+                   std::chrono::milliseconds answerLimit) override;
     void finish() override { finished_ = true; }
     void stop() override;
     void abandon() override { stop(); }
 
     std::uint64_t framesPlayed() const override { return framesPlayed_.load(); }
+    // The callback's count is already an atomic that it keeps up to date.
+    std::uint64_t publishedFramesPlayed() const override { return framesPlayed_.load(); }
     std::uint64_t takeFramesPlayed() override { return framesPlayed_.exchange(0); }
     bool flushed() const override { return tailFrames_.load() >= flushFrames_; }
     MCIERROR failure() const override { return 0; }
-    // SDL's callback must not block, and its end is a count the feeder polls.
+    // SDL's callback must not block, and its end is a count the worker polls.
     bool wakes() const override { return false; }
 
   private:

@@ -1,20 +1,20 @@
-#include "mci/cdaudio/DiscWatch.h"
+#include "mci/cdaudio/DiscLoader.h"
 
 #include <thread>
 
 namespace mci {
 
-std::shared_ptr<DiscWatch> DiscWatch::start(std::shared_ptr<const Drive> drive, Loader loader,
-                                            Delivery deliver) {
-    auto watch = std::make_shared<DiscWatch>(std::move(drive), std::move(loader), std::move(deliver));
-    std::thread([watch] { watch->run(); }).detach();
-    return watch;
+std::shared_ptr<DiscLoader> DiscLoader::start(std::shared_ptr<const Drive> drive, ReadDisc loader,
+                                              Delivery deliver) {
+    auto started = std::make_shared<DiscLoader>(std::move(drive), std::move(loader), std::move(deliver));
+    std::thread([started] { started->run(); }).detach();
+    return started;
 }
 
-DiscWatch::DiscWatch(std::shared_ptr<const Drive> drive, Loader loader, Delivery deliver)
+DiscLoader::DiscLoader(std::shared_ptr<const Drive> drive, ReadDisc loader, Delivery deliver)
     : drive_(std::move(drive)), load_(std::move(loader)), deliver_(std::move(deliver)) {}
 
-void DiscWatch::ask(const DriveState& state) {
+void DiscLoader::ask(const DriveState& state) {
     {
         std::lock_guard lock(mutex_);
         asked_ = state;
@@ -23,21 +23,21 @@ void DiscWatch::ask(const DriveState& state) {
     changed_.notify_all();
 }
 
-bool DiscWatch::waitDelivered(std::chrono::milliseconds limit) {
+bool DiscLoader::waitDelivered(std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [this] { return deliveredSerial_ == askedSerial_ || stopped_; });
 }
 
-// A delivery under way when the watch stops is let finish first: the device it delivers to may be
+// A delivery under way when the loader stops is let finish first: the device it delivers to may be
 // going away.
-void DiscWatch::stop() {
+void DiscLoader::stop() {
     std::unique_lock lock(mutex_);
     stopped_ = true;
     changed_.notify_all();
     changed_.wait(lock, [this] { return !delivering_; });
 }
 
-void DiscWatch::run() {
+void DiscLoader::run() {
     std::uint64_t handled = 0;
     for (;;) {
         std::unique_lock lock(mutex_);

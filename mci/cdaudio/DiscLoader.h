@@ -1,9 +1,9 @@
 // Reads the table of contents of each disc that comes into a drive, on a thread of its own: on a
 // real drive that may take seconds (the disc spins up), and no request may wait for it. The device
-// asks for the disc in a given state of the drive; the watch reads it and delivers the reader, or
+// asks for the disc in a given state of the drive; the loader reads it and delivers the reader, or
 // the error that kept it from being read, from its thread.
 //
-// The thread holds the watch and the drive; it ends once the watch is stopped and a read in
+// The thread holds the loader and the drive; it ends once the loader is stopped and a read in
 // progress has returned, so that stopping never waits for the drive either.
 #pragma once
 
@@ -20,14 +20,14 @@
 
 namespace mci {
 
-class DiscWatch {
+class DiscLoader {
   public:
-    using Loader = std::function<MCIERROR(const Drive&, std::unique_ptr<DiscReader>&)>;
+    using ReadDisc = std::function<MCIERROR(const Drive&, std::unique_ptr<DiscReader>&)>;
     using Delivery = std::function<void(const DriveState&, MCIERROR, std::unique_ptr<DiscReader>)>;
 
-    static std::shared_ptr<DiscWatch> start(std::shared_ptr<const Drive> drive, Loader loader,
-                                            Delivery deliver);
-    DiscWatch(std::shared_ptr<const Drive> drive, Loader loader, Delivery deliver);
+    static std::shared_ptr<DiscLoader> start(std::shared_ptr<const Drive> drive, ReadDisc loader,
+                                             Delivery deliver);
+    DiscLoader(std::shared_ptr<const Drive> drive, ReadDisc loader, Delivery deliver);
 
     // Asks for the disc the drive holds in this state; one asked for before and not read yet is
     // forgotten.
@@ -41,7 +41,7 @@ class DiscWatch {
     void run();
 
     std::shared_ptr<const Drive> drive_;
-    Loader load_;
+    ReadDisc load_;
     Delivery deliver_;
     std::mutex mutex_;
     std::condition_variable changed_;
