@@ -31,6 +31,10 @@ void TForm1::CDButtonClick(TObject*) {
         Application->MessageBox("Error opening compact disc", nullptr, MB_OK);
     }
     Screen->SetCursor(crArrow);
+    // The open closed whatever played before: the disc stands stopped.
+    if (EndButton->Enabled())
+        ShowStopped();
+    PlayerModel.SetSource(TPieceSource::Disc);
     if (MediaPresent()) {
         ShowDiscInfo();
         Timer1->SetEnabled(true);
@@ -65,6 +69,9 @@ void TForm1::Timer1Timer(TObject*) {
     }
     Timer1->SetEnabled(false);
     MediaPlayer1->Close();
+    // Nothing plays without a disc: a window that showed a run shows it stopped.
+    if (EndButton->Enabled())
+        ShowStopped();
     Trk->SetCaption("Trk 0");
     TrkLength->SetCaption("Trk Length: 00:00");
     Time->SetCaption("00:00");
@@ -73,6 +80,15 @@ void TForm1::Timer1Timer(TObject*) {
     ProgressBar1->SetPosition(0);
     // The track shown is gone with the disc: the next disc's current track, whatever its number,
     // is shown on the first tick.
+    ShownTrack = 0;
+}
+
+// What a file shows instead of the disc's figures: the read-outs at their start texts.
+void TForm1::ClearDiscReadouts() {
+    Trk->SetCaption("Trk 0");
+    TrkLength->SetCaption("Trk Length: 00:00");
+    Trks->SetCaption("Trks 0");
+    CDLength->SetCaption("CD Length: 00:00");
     ShownTrack = 0;
 }
 

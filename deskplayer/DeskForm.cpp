@@ -7,6 +7,7 @@ TForm1::TForm1(TComponent* AOwner) : TCaptionlessForm(AOwner) {
     PublishComponents();
     PublishHandlers();
     ReadForm("TFORM1");
+    PlayerModel.Attach(*MediaPlayer1);
 }
 
 void TForm1::PublishComponents() {
@@ -57,6 +58,7 @@ void TForm1::PublishHandlers() {
     PUBLISHED_METHOD(TForm1, Timer2Timer);
     PUBLISHED_METHOD(TForm1, CDButtonClick);
     PUBLISHED_METHOD(TForm1, Timer1Timer);
+    PUBLISHED_METHOD(TForm1, MediaPlayer1Notify);
 }
 
 void TForm1::FormShow(TObject*) {

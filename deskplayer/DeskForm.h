@@ -3,6 +3,7 @@
 #pragma once
 
 #include "playercommon/CaptionlessForm.h"
+#include "playercommon/PlayerModel.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
@@ -63,6 +64,8 @@ class TForm1 : public TCaptionlessForm {
     TPlayMode PlayMode = TPlayMode::None;
     // The track number the display shows.
     int ShownTrack = 0;
+    // What plays, as the desktop's media controls show it; the handlers keep it told.
+    TPlayerModel PlayerModel;
 
     void FormShow(TObject* Sender);
     void ExitButtonClick(TObject* Sender);
@@ -77,6 +80,7 @@ class TForm1 : public TCaptionlessForm {
     void Timer2Timer(TObject* Sender);
     void CDButtonClick(TObject* Sender);
     void Timer1Timer(TObject* Sender);
+    void MediaPlayer1Notify(TObject* Sender);
 
     // Opens and plays a file named outside the window (the command line), as if chosen in its
     // dialog: the same handler and the same box when it cannot be opened.
@@ -95,6 +99,10 @@ class TForm1 : public TCaptionlessForm {
     void AdvanceElapsedClock();
     void ResetElapsedClock();
     void FileEnded();
+    // The transport row and the status as after Stop, the progress timer stopped: what the window
+    // shows once nothing plays any more although it showed a run.
+    void ShowStopped();
+    void ClearDiscReadouts();
 };
 
 extern TForm1* Form1;

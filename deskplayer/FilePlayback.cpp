@@ -45,19 +45,27 @@ void TForm1::PlayFile(const std::string& path) {
         PlayButtonClick(PlayButton);
 }
 
+// The open closes whatever played before, so a window that showed a run shows it stopped; a file
+// that cannot be opened leaves Play disabled, as there is nothing to play.
 void TForm1::OpenChosenFile(TPlayMode mode, TOpenDialog* dialog) {
     PlayMode = mode;
     MediaPlayer1->DeviceType = dtAutoSelect;
     // The CD read-outs have nothing to show for a file, and their queries would ask a file
     // device for tracks.
     Timer1->SetEnabled(false);
+    ClearDiscReadouts();
     MediaPlayer1->FileName = dialog->FileName;
+    bool opened = true;
     try {
         MediaPlayer1->Open();
     } catch (const Exception&) {
+        opened = false;
         Application->MessageBox("Error opening file", nullptr, MB_ICONEXCLAMATION);
     }
-    PlayButton->SetEnabled(true);
+    if (EndButton->Enabled())
+        ShowStopped();
+    PlayerModel.SetSource(TPieceSource::File);
+    PlayButton->SetEnabled(opened);
     // CD mode sets the maximum to a track's length in seconds; the end of a file is seen as the
     // bar reading 100, so it needs the whole range back.
     ProgressBar1->SetMax(100);
@@ -106,4 +114,5 @@ void TForm1::FileEnded() {
     Time->SetCaption("00:00");
     ElapsedMinutes = 0;
     ElapsedSeconds = 0;
+    PlayerModel.SetPlayback(TRemotePlayback::Stopped);
 }

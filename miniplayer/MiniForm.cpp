@@ -12,6 +12,8 @@ TForm1::TForm1(TComponent* AOwner) : TCaptionlessForm(AOwner) {
     PublishComponents();
     PublishHandlers();
     ReadForm("TFORM1");
+    PlayerModel.SetSource(TPieceSource::Disc);
+    PlayerModel.Attach(*MediaPlayer1);
 }
 
 void TForm1::PublishComponents() {
@@ -48,6 +50,7 @@ void TForm1::PublishHandlers() {
     PUBLISHED_METHOD(TForm1, Next2Click);
     PUBLISHED_METHOD(TForm1, PreviousTrack1Click);
     PUBLISHED_METHOD(TForm1, Eject1Click);
+    PUBLISHED_METHOD(TForm1, MediaPlayer1Notify);
 }
 
 void TForm1::FormShow(TObject*) {
@@ -61,30 +64,58 @@ void TForm1::FormShow(TObject*) {
         Application->MessageBox("No disc in CD-ROM drive.\nInsert disc and press Play again", "ERROR", MB_OK);
 }
 
+// A play (and Next or Back, which play on from their place while playing) asks to be told how its
+// run ends; see MediaPlayer1Notify.
 void TForm1::PlayButtonClick(TObject*) {
+    MediaPlayer1->Notify = true;
     MediaPlayer1->Play();
     PlayingButtons();
     Playing = true;
+    PlayerModel.SetPlayback(TRemotePlayback::Playing);
 }
 
+// Stops where the disc is, so the next Play goes on from there: a pause, as the media controls
+// show it.
 void TForm1::PauseButtonClick(TObject*) {
     MediaPlayer1->Stop();
     StoppedButtons();
     Playing = false;
+    PlayerModel.SetPlayback(TRemotePlayback::Paused);
 }
 
 void TForm1::StopButtonClick(TObject*) {
     MediaPlayer1->Rewind();
     StoppedButtons();
     Playing = false;
+    PlayerModel.SetPlayback(TRemotePlayback::Stopped);
 }
 
 void TForm1::NextButtonClick(TObject*) {
+    MediaPlayer1->Notify = true;
     MediaPlayer1->Next();
 }
 
 void TForm1::BackButtonClick(TObject*) {
+    MediaPlayer1->Notify = true;
     MediaPlayer1->Previous();
+}
+
+// A run that ended by itself while the buttons show it playing: at the disc's end or for a fault,
+// the buttons go back to what Stop leaves, the position kept; a fault other than the disc taken out
+// says why.
+void TForm1::MediaPlayer1Notify(TObject*) {
+    const TMPNotifyValues how = MediaPlayer1->NotifyValue;
+    const MCIERROR why = MediaPlayer1->Error(); // before the mode is asked, which resets it
+    const std::string reason = MediaPlayer1->ErrorMessage();
+    if (how != nvFailure && !(how == nvSuccessful && PauseButton->Enabled()))
+        return;
+    if (MediaPlayer1->Mode() == mpPlaying)
+        return;
+    StoppedButtons();
+    Playing = false;
+    PlayerModel.SetPlayback(TRemotePlayback::Stopped);
+    if (how == nvFailure && why != MCIERR_CD_NO_DISC)
+        Application->MessageBox(reason, nullptr, MB_ICONEXCLAMATION);
 }
 
 void TForm1::EjectButtonClick(TObject*) {

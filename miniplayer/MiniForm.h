@@ -3,6 +3,7 @@
 #pragma once
 
 #include "playercommon/CaptionlessForm.h"
+#include "playercommon/PlayerModel.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/MediaPlayer.h"
@@ -32,6 +33,8 @@ class TForm1 : public TCaptionlessForm {
     TSpeedButton* StopButton = nullptr;
     TSpeedButton* NextButton = nullptr;
     TSpeedButton* EjectButton = nullptr;
+    // What plays, as the desktop's media controls show it; the handlers keep it told.
+    TPlayerModel PlayerModel;
 
     void FormShow(TObject* Sender);
     void PlayButtonClick(TObject* Sender);
@@ -47,6 +50,7 @@ class TForm1 : public TCaptionlessForm {
     void Next2Click(TObject* Sender);
     void PreviousTrack1Click(TObject* Sender);
     void Eject1Click(TObject* Sender);
+    void MediaPlayer1Notify(TObject* Sender);
 
   private:
     void PublishComponents();

@@ -1,5 +1,5 @@
-// The mini player's window as the desktop's media controls see it: its six buttons' transport,
-// Playing, and the disc's track.
+// The mini player's window as the desktop's media controls see it: its six buttons' transport, the
+// form's player model, and Exit.
 #pragma once
 
 #include "MiniForm.h"
@@ -9,13 +9,11 @@ class TMiniRemote : public TRemotePlayer {
   public:
     explicit TMiniRemote(TForm1& form)
         : TRemotePlayer(
-              {form.PlayButton, form.PauseButton, form.StopButton, form.NextButton, form.BackButton}),
+              {form.PlayButton, form.PauseButton, form.StopButton, form.NextButton, form.BackButton},
+              form.PlayerModel),
           form_(form) {}
 
-    TRemotePlayback Playback() override;
-    TNowPlaying NowPlaying() override;
-    std::int64_t Position() override;
-    void Quit() override;
+    void Quit() override { form_.Exit1->Click(); }
     TForm* Window() override { return &form_; }
 
   private:

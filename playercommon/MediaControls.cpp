@@ -14,7 +14,6 @@
 #include "vcl/Controls.h"
 #include "vcl/DescriptorWatch.h"
 #include "vcl/Forms.h"
-#include "vcl/Timer.h"
 
 namespace {
 
@@ -27,11 +26,7 @@ constexpr const char* objectPath = "/org/mpris/MediaPlayer2";
 constexpr const char* rootInterface = "org.mpris.MediaPlayer2";
 constexpr const char* playerInterface = "org.mpris.MediaPlayer2.Player";
 constexpr const char* noTrack = "/org/mpris/MediaPlayer2/TrackList/NoTrack";
-// While playing, what plays may change without any event of the window (a disc plays on into
-// its next track): the controls look again this often.
-constexpr unsigned playingLookMilliseconds = 1000;
-
-// What the controls show, compared after every event of the loop to tell what changed.
+// What the controls show, compared at every change of the player model to tell what changed.
 struct TShown {
     TRemotePlayback playback = TRemotePlayback::Stopped;
     bool canPlay = false, canPause = false, canGoNext = false, canGoPrevious = false;
@@ -77,7 +72,7 @@ class TMediaControls::Server {
     TShown Read();
     bool Enabled(TRemotePlayer::TButton which);
     void Run(const std::string& command);
-    void Refresh();
+    void Refresh(const TModelChange& change);
     void Serve();
     void WatchOutput();
     void Disconnect();
@@ -88,7 +83,6 @@ class TMediaControls::Server {
     TRemotePlayer& player_;
     std::vector<sd_bus_slot*> slots_;
     std::unique_ptr<TDescriptorWatch> watch_;
-    TTimer playingLook_{nullptr};
     TShown shown_;
     unsigned pieceSerial_ = 0; // counts the pieces shown, for their track ids
     bool lost_ = false;        // the bus ended the connection
@@ -147,7 +141,7 @@ sd_bus_vtable TMediaControls::Server::playerTable[] = {
     READ_ONLY("MinimumRate", "d"),
     READ_ONLY("MaximumRate", "d"),
     READ_ONLY("Volume", "d"),
-    SD_BUS_PROPERTY("Position", "x", GetProperty, 0, 0), // asked for, never signalled
+    SD_BUS_PROPERTY("Position", "x", GetProperty, 0, 0), // asked for; jumps are signalled by Seeked
     READ_ONLY("CanSeek", "b"),
     READ_ONLY("CanControl", "b"),
     SD_BUS_VTABLE_END,
@@ -171,17 +165,13 @@ TMediaControls::Server::Server(sd_bus* bus, const std::string& name, const std::
     Bus().request_name_async(bus_, &request, busName_.c_str(), 0, NameAnswered, this);
     slots_ = {root, transport, request};
     shown_ = Read();
-    playingLook_.SetEnabled(false);
-    playingLook_.SetInterval(playingLookMilliseconds);
-    playingLook_.SetEnabled(shown_.playback == TRemotePlayback::Playing);
-    playingLook_.OnTimer = [this](TObject*) { Refresh(); };
-    Application->OnIdle = [this](TObject*, bool&) { Refresh(); };
+    player_.Model().OnChange = [this](const TModelChange& change) { Refresh(change); };
     watch_ = std::make_unique<TDescriptorWatch>(Bus().get_fd(bus_), [this] { Serve(); });
     WatchOutput();
 }
 
 TMediaControls::Server::~Server() {
-    Application->OnIdle = nullptr;
+    player_.Model().OnChange = nullptr;
     Disconnect();
 }
 
@@ -189,7 +179,6 @@ TMediaControls::Server::~Server() {
 void TMediaControls::Server::Disconnect() {
     if (!bus_)
         return;
-    playingLook_.SetEnabled(false);
     watch_.reset();
     for (sd_bus_slot* slot : slots_)
         Bus().slot_unref(slot);
@@ -239,7 +228,7 @@ int TMediaControls::Server::AppendProperty(const std::string& property, sd_bus_m
     if (property == "CanPause")
         return boolean(shown_.canPause);
     if (property == "Position")
-        return Bus().message_append(reply, "x", static_cast<std::int64_t>(player_.Position()));
+        return Bus().message_append(reply, "x", static_cast<std::int64_t>(player_.Model().Position()));
     if (property == "Rate" || property == "MinimumRate" || property == "MaximumRate" || property == "Volume")
         return Bus().message_append(reply, "d", 1.0);
     if (property == "Identity")
@@ -274,8 +263,9 @@ int TMediaControls::Server::AppendMetadata(sd_bus_message* reply) const {
     return r < 0 ? r : Bus().message_close_container(reply);
 }
 
-// Every method of both interfaces: the call is answered at once, and what it asks for runs as an
-// event of the loop, outside the bus's dispatch (a handler may open a message box).
+// Every method of both interfaces: the call is answered at once (unless it expects no answer), and
+// what it asks for runs as an event of the loop, outside the bus's dispatch (a handler may open a
+// message box).
 int TMediaControls::Server::Method(sd_bus_message* call, void* data, sd_bus_error* error) {
     auto* server = static_cast<Server*>(data);
     const std::string command = Bus().message_get_member(call);
@@ -288,6 +278,8 @@ int TMediaControls::Server::Method(sd_bus_message* call, void* data, sd_bus_erro
                 (*server)->Run(command);
         });
     }
+    if (!Bus().message_get_expect_reply(call))
+        return 1;
     return Bus().reply_method_return(call, "");
 }
 
@@ -322,7 +314,7 @@ void TMediaControls::Server::Run(const std::string& command) {
 TShown TMediaControls::Server::Read() {
     using TButton = TRemotePlayer::TButton;
     TShown shown;
-    shown.playback = player_.Playback();
+    shown.playback = player_.Model().Playback();
     // CanPlay and CanPause tell whether the piece at hand can be played and paused at all, not
     // whether the button is enabled now: a playing piece can be played, a paused one paused, and
     // clients pass over a player whose CanPlay is false.
@@ -330,13 +322,14 @@ TShown TMediaControls::Server::Read() {
     shown.canPause = Enabled(TButton::Pause) || shown.playback == TRemotePlayback::Paused;
     shown.canGoNext = Enabled(TButton::Next);
     shown.canGoPrevious = Enabled(TButton::Previous);
-    shown.now = player_.NowPlaying();
+    shown.now = player_.Model().NowPlaying();
     return shown;
 }
 
-// Reads the window again and signals what changed.
-void TMediaControls::Server::Refresh() {
-    if (!bus_)
+// Signals what changed: the model's state, piece and position jumps, and the buttons' states that
+// go with them.
+void TMediaControls::Server::Refresh(const TModelChange& change) {
+    if (!bus_ || lost_)
         return;
     const TShown now = Read();
     std::vector<const char*> changed;
@@ -353,21 +346,23 @@ void TMediaControls::Server::Refresh() {
     compare(newPiece, "Metadata");
     pieceSerial_ += newPiece;
     shown_ = now;
-    playingLook_.SetEnabled(now.playback == TRemotePlayback::Playing);
-    if (changed.empty())
-        return;
-    changed.push_back(nullptr);
-    Bus().emit_properties_changed_strv(bus_, objectPath, playerInterface, const_cast<char**>(changed.data()));
+    if (!changed.empty()) {
+        changed.push_back(nullptr);
+        Bus().emit_properties_changed_strv(bus_, objectPath, playerInterface,
+                                           const_cast<char**>(changed.data()));
+    }
+    if (change.seeked)
+        Bus().emit_signal(bus_, objectPath, playerInterface, "Seeked", "x",
+                          static_cast<std::int64_t>(player_.Model().Position()));
     WatchOutput();
 }
 
-// Handles everything the bus has sent, answering from the window as it is now (read once for the
-// lot: a client asks for every property at once). A connection the bus has ended is let go,
-// silently, as an event of its own: the watch that runs this cannot go while it runs.
+// Handles everything the bus has sent, answering from what was last read of the player (the
+// model tells every change). A connection the bus has ended is let go, silently, as an event of its
+// own: the watch that runs this cannot go while it runs.
 void TMediaControls::Server::Serve() {
     if (lost_)
         return;
-    Refresh();
     for (;;) {
         const int r = Bus().process(bus_, nullptr);
         if (r < 0) {

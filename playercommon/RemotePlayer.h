@@ -1,25 +1,15 @@
-// What the desktop's media controls see of a player's window: the buttons a command clicks, what
-// it plays, and how far; each player describes its own form with one.
+// What the desktop's media controls see of a player's window: the buttons a command clicks, the
+// player model that says what plays, its Exit and its window; each player describes its own form
+// with one.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <string>
+
+#include "playercommon/PlayerModel.h"
 
 class TControl;
 class TForm;
-
-enum class TRemotePlayback { Stopped, Playing, Paused };
-
-// The piece being played: a file, or a track of a disc. An empty title: nothing is.
-struct TNowPlaying {
-    std::string title, album, artist;
-    std::string url;         // a file's
-    int track = 0;           // a disc's track number
-    std::int64_t length = 0; // microseconds
-    bool operator==(const TNowPlaying&) const = default;
-};
 
 class TRemotePlayer {
   public:
@@ -28,17 +18,15 @@ class TRemotePlayer {
     // the window has none. A disabled control's command does nothing, as a click on it would.
     using TButtons = std::array<TControl*, 5>;
 
-    explicit TRemotePlayer(const TButtons& buttons) : buttons_(buttons) {}
+    TRemotePlayer(const TButtons& buttons, TPlayerModel& model) : buttons_(buttons), model_(model) {}
     virtual ~TRemotePlayer() = default;
     TControl* Button(TButton which) const { return buttons_[static_cast<std::size_t>(which)]; }
-    virtual TRemotePlayback Playback() = 0;
-    virtual TNowPlaying NowPlaying() = 0;
-    // Microseconds into the piece.
-    virtual std::int64_t Position() = 0;
+    TPlayerModel& Model() const { return model_; }
     // Runs what the window's Exit runs.
     virtual void Quit() = 0;
     virtual TForm* Window() = 0;
 
   private:
     TButtons buttons_;
+    TPlayerModel& model_;
 };

@@ -296,6 +296,7 @@ object Form1: TForm1
     AutoRewind = True
     Shareable = False
     Visible = False
+    OnNotify = MediaPlayer1Notify
   end
   object Timer1: TTimer
     Enabled = False

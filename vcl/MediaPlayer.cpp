@@ -2,7 +2,13 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <iterator>
+#include <memory>
+#include <utility>
+
+#include "Application.h"
+#include "DescriptorWatch.h"
 
 namespace {
 
@@ -95,19 +101,109 @@ TMPModes ComponentMode(std::uint32_t mode) {
     }
 }
 
+TMPNotifyValues NotifyValueOf(unsigned notify) {
+    switch (notify) {
+    case MCI_NOTIFY_SUPERSEDED:
+        return nvSuperseded;
+    case MCI_NOTIFY_ABORTED:
+        return nvAborted;
+    case MCI_NOTIFY_FAILURE:
+        return nvFailure;
+    default:
+        return nvSuccessful;
+    }
+}
+
 } // namespace
 
-TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TComponent(AOwner) {}
+// The players alive, and the one watch of the media layer's notification descriptor they share,
+// which exists while any player does. Touched on the message loop's thread only; never destroyed,
+// so that no player outlives it.
+class TMediaPlayer::Notifications {
+  public:
+    static Notifications& Instance() {
+        static Notifications* const instance = new Notifications;
+        return *instance;
+    }
+    void Add(TMediaPlayer* player) {
+        players_.push_back(player);
+        const int descriptor = mciGetNotifyDescriptor();
+        if (!watch_ && descriptor >= 0)
+            watch_ = std::make_unique<TDescriptorWatch>(descriptor, [this] { Ready(); });
+    }
+    void Remove(TMediaPlayer* player) {
+        players_.erase(std::remove(players_.begin(), players_.end(), player), players_.end());
+        if (players_.empty())
+            watch_.reset();
+    }
+    bool Alive(const TMediaPlayer* player) const {
+        return std::find(players_.begin(), players_.end(), player) != players_.end();
+    }
+
+  private:
+    // Each notification goes to the player that sent the request, while it still has that device
+    // open; then every player's state may have changed. A handler may destroy a player (the form
+    // closed), so each is looked up again before it is called.
+    void Ready() {
+        MCI_NOTIFICATION notification;
+        while (mciGetNotification(notification)) {
+            auto* player = reinterpret_cast<TMediaPlayer*>(notification.dwCallback);
+            if (Alive(player) && player->deviceId_ == notification.wDeviceID)
+                player->Notified(notification.wNotify);
+        }
+        const std::vector<TMediaPlayer*> players = players_;
+        for (TMediaPlayer* player : players)
+            if (Alive(player))
+                Application->DispatchEvent(player->OnStateChange, player);
+    }
+
+    std::vector<TMediaPlayer*> players_;
+    std::unique_ptr<TDescriptorWatch> watch_;
+};
+
+TMediaPlayer::TMediaPlayer(TComponent* AOwner) : TComponent(AOwner) {
+    Notifications::Instance().Add(this);
+}
 
 TMediaPlayer::~TMediaPlayer() {
+    Notifications::Instance().Remove(this);
     Close();
 }
 
+std::uintptr_t TMediaPlayer::TakeNotify() {
+    return std::exchange(Notify, false) ? MCI_NOTIFY : 0;
+}
+
+void TMediaPlayer::Changed() {
+    if (std::exchange(changePosted_, true))
+        return;
+    Application->Post([this] {
+        if (!Notifications::Instance().Alive(this))
+            return;
+        changePosted_ = false;
+        Application->DispatchEvent(OnStateChange, this);
+    });
+}
+
+void TMediaPlayer::Notified(unsigned value) {
+    NotifyValue = NotifyValueOf(value);
+    if (NotifyValue == nvFailure)
+        error_ = Status(MCI_STATUS_LAST_ERROR);
+    Application->DispatchEvent(OnNotify, this);
+}
+
+std::string TMediaPlayer::ErrorMessage() const {
+    return ErrorText(error_);
+}
+
 void TMediaPlayer::Open() {
+    const std::uintptr_t notify = TakeNotify();
     Close();
+    Changed();
     const DeviceTypeName& type = NameOf(DeviceType);
     MCI_OPEN_PARMSA parms;
-    std::uintptr_t flags = MCI_WAIT | (Shareable ? MCI_OPEN_SHAREABLE : 0);
+    parms.dwCallback = reinterpret_cast<std::uintptr_t>(this);
+    std::uintptr_t flags = MCI_WAIT | notify | (Shareable ? MCI_OPEN_SHAREABLE : 0);
     if (type.mciName != nullptr) {
         parms.lpstrDeviceType = type.mciName;
         flags |= MCI_OPEN_TYPE;
@@ -125,64 +221,90 @@ void TMediaPlayer::Open() {
 }
 
 void TMediaPlayer::Close() {
+    const std::uintptr_t notify = TakeNotify();
     if (deviceId_ == 0)
         return;
     MCI_GENERIC_PARMS parms;
-    if (Send(MCI_CLOSE, MCI_WAIT, &parms) == 0)
+    parms.dwCallback = reinterpret_cast<std::uintptr_t>(this);
+    if (Send(MCI_CLOSE, MCI_WAIT | notify, &parms) == 0)
         deviceId_ = 0;
+    Changed();
 }
 
 void TMediaPlayer::Play() {
+    const std::uintptr_t notify = TakeNotify();
     RequireDevice();
+    Changed();
     if (AutoRewind && AtEnd())
         Rewind();
     MCI_PLAY_PARMS parms;
-    Send(MCI_PLAY, 0, &parms);
+    parms.dwCallback = reinterpret_cast<std::uintptr_t>(this);
+    Send(MCI_PLAY, notify, &parms);
 }
 
 // Pauses a playing device and resumes a paused one (playing again when resuming fails).
 void TMediaPlayer::Pause() {
+    const std::uintptr_t notify = TakeNotify();
     const TMPModes mode = Mode();
+    Changed();
     MCI_GENERIC_PARMS parms;
+    parms.dwCallback = reinterpret_cast<std::uintptr_t>(this);
     if (mode == mpPlaying)
-        Send(MCI_PAUSE, MCI_WAIT, &parms);
-    else if (mode == mpPaused && Send(MCI_RESUME, MCI_WAIT, &parms) != 0)
+        Send(MCI_PAUSE, MCI_WAIT | notify, &parms);
+    else if (mode == mpPaused && Send(MCI_RESUME, MCI_WAIT | notify, &parms) != 0) {
+        Notify = notify != 0;
         Play();
+    }
 }
 
 void TMediaPlayer::Stop() {
+    const std::uintptr_t notify = TakeNotify();
     RequireDevice();
+    Changed();
     MCI_GENERIC_PARMS parms;
-    Send(MCI_STOP, MCI_WAIT, &parms);
+    parms.dwCallback = reinterpret_cast<std::uintptr_t>(this);
+    Send(MCI_STOP, MCI_WAIT | notify, &parms);
 }
 
 void TMediaPlayer::Next() {
+    const std::uintptr_t notify = TakeNotify();
     RequireDevice();
+    Changed();
     if (TimeFormat() == tfTMSF)
-        return NextTrack();
+        return NextTrack(notify);
     MCI_SEEK_PARMS parms;
-    Send(MCI_SEEK, MCI_SEEK_TO_END | MCI_WAIT, &parms);
+    parms.dwCallback = reinterpret_cast<std::uintptr_t>(this);
+    Send(MCI_SEEK, MCI_SEEK_TO_END | MCI_WAIT | notify, &parms);
 }
 
 void TMediaPlayer::Previous() {
+    const std::uintptr_t notify = TakeNotify();
     RequireDevice();
+    Changed();
     if (TimeFormat() == tfTMSF)
-        return PreviousTrack();
+        return PreviousTrack(notify);
+    Notify = notify != 0;
     Rewind();
 }
 
 void TMediaPlayer::Eject() {
+    const std::uintptr_t notify = TakeNotify();
     RequireDevice();
+    Changed();
     if (!canEject_)
         return;
     MCI_SET_PARMS parms;
-    Send(MCI_SET, MCI_SET_DOOR_OPEN | MCI_WAIT, &parms);
+    parms.dwCallback = reinterpret_cast<std::uintptr_t>(this);
+    Send(MCI_SET, MCI_SET_DOOR_OPEN | MCI_WAIT | notify, &parms);
 }
 
 void TMediaPlayer::Rewind() {
+    const std::uintptr_t notify = TakeNotify();
     RequireDevice();
+    Changed();
     MCI_SEEK_PARMS parms;
-    Send(MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT, &parms);
+    parms.dwCallback = reinterpret_cast<std::uintptr_t>(this);
+    Send(MCI_SEEK, MCI_SEEK_TO_START | MCI_WAIT | notify, &parms);
 }
 
 TMPTimeFormats TMediaPlayer::TimeFormat() {
@@ -202,7 +324,8 @@ std::uint32_t TMediaPlayer::Position() {
 
 void TMediaPlayer::SetPosition(std::uint32_t position) {
     RequireDevice();
-    SeekTo(position);
+    Changed();
+    SeekTo(position, 0);
 }
 
 std::uint32_t TMediaPlayer::Length() {
@@ -291,31 +414,33 @@ bool TMediaPlayer::AtEnd() {
                                                      MCI_MSF_FRAME(length));
 }
 
-void TMediaPlayer::PlayFrom(std::uint32_t position) {
+void TMediaPlayer::PlayFrom(std::uint32_t position, std::uintptr_t notify) {
     MCI_PLAY_PARMS parms;
+    parms.dwCallback = reinterpret_cast<std::uintptr_t>(this);
     parms.dwFrom = position;
-    Send(MCI_PLAY, MCI_FROM, &parms);
+    Send(MCI_PLAY, MCI_FROM | notify, &parms);
 }
 
-void TMediaPlayer::SeekTo(std::uint32_t position) {
+void TMediaPlayer::SeekTo(std::uint32_t position, std::uintptr_t notify) {
     MCI_SEEK_PARMS parms;
+    parms.dwCallback = reinterpret_cast<std::uintptr_t>(this);
     parms.dwTo = position;
-    Send(MCI_SEEK, MCI_TO | MCI_WAIT, &parms);
+    Send(MCI_SEEK, MCI_TO | MCI_WAIT | notify, &parms);
 }
 
 // The start of the next track, or of the last one when already there; a playing device plays
 // on from there.
-void TMediaPlayer::NextTrack() {
+void TMediaPlayer::NextTrack(std::uintptr_t notify) {
     const bool playing = Mode() == mpPlaying;
     const std::uint32_t current = Status(MCI_STATUS_CURRENT_TRACK);
     const std::uint32_t tracks = Status(MCI_STATUS_NUMBER_OF_TRACKS);
     const std::uint32_t start = MCI_MAKE_TMSF(current < tracks ? current + 1 : tracks, 0, 0, 0);
-    playing ? PlayFrom(start) : SeekTo(start);
+    playing ? PlayFrom(start, notify) : SeekTo(start, notify);
 }
 
 // The start of the current track; within its first second (and not on track 1), the start of
 // the previous track.
-void TMediaPlayer::PreviousTrack() {
+void TMediaPlayer::PreviousTrack(std::uintptr_t notify) {
     const bool playing = Mode() == mpPlaying;
     const std::uint32_t current = Status(MCI_STATUS_CURRENT_TRACK);
     const std::uint32_t trackStart = Status(MCI_STATUS_POSITION, MCI_TRACK, current);
@@ -324,7 +449,7 @@ void TMediaPlayer::PreviousTrack() {
                          MCI_TMSF_SECOND(position) == MCI_TMSF_SECOND(trackStart);
     const std::uint32_t track = (current != 1 && atStart) ? current - 1 : current;
     const std::uint32_t start = MCI_MAKE_TMSF(track, 0, 0, 0);
-    playing ? PlayFrom(start) : SeekTo(start);
+    playing ? PlayFrom(start, notify) : SeekTo(start, notify);
 }
 
 void TMediaPlayer::SetProperty(const std::string& name, const TValue& value) {
@@ -341,9 +466,14 @@ void TMediaPlayer::SetProperty(const std::string& name, const TValue& value) {
         {"Top", [](M& m, const TValue& v) { m.Top = v.AsInteger(); }},
         {"Width", [](M& m, const TValue& v) { m.Width = v.AsInteger(); }},
         {"Height", [](M& m, const TValue& v) { m.Height = v.AsInteger(); }},
+        {"Notify", [](M& m, const TValue& v) { m.Notify = v.AsBoolean(); }},
     };
     if (!SetPublishedProperty(*this, published, name, value))
         TComponent::SetProperty(name, value);
+}
+
+bool TMediaPlayer::SetEvent(const std::string& name, TNotifyEvent handler) {
+    return BindEvent(name, "OnNotify", OnNotify, handler) || TComponent::SetEvent(name, std::move(handler));
 }
 
 void TMediaPlayer::Loaded() {

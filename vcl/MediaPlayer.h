@@ -3,6 +3,13 @@
 // error text; operations that need a device raise "No MCI device open" without one; every other
 // MCI error is kept in Error() and not raised. The component never shows a button bar of its own:
 // the form-description properties of one (Visible, VisibleButtons, bounds) are accepted and kept.
+//
+// Notifications: with Notify set, the next operation is sent with MCI_NOTIFY, and Notify is reset
+// after it. When the device posts the notification (a play's when its run ends), NotifyValue says
+// how the request ended and OnNotify runs on the message loop; after a failure, Error() and
+// ErrorMessage() tell why. OnStateChange, the class library's own addition, runs after each
+// operation and whenever the device's state changes by itself (a run ends, a disc's next track
+// begins, a disc has been read): what a view of the player follows instead of asking.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +57,8 @@ enum TMPTimeFormats {
 
 enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 
+enum TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
+
 class TMediaPlayer : public TComponent {
   public:
     explicit TMediaPlayer(TComponent* AOwner);
@@ -63,6 +72,10 @@ class TMediaPlayer : public TComponent {
     bool Visible = true;
     std::vector<std::string> VisibleButtons;
     int Left = 0, Top = 0, Width = 0, Height = 0;
+    bool Notify = false;
+    TMPNotifyValues NotifyValue = nvSuccessful;
+    TNotifyEvent OnNotify;
+    TNotifyEvent OnStateChange;
 
     void Open();
     void Close();
@@ -92,24 +105,33 @@ class TMediaPlayer : public TComponent {
 
     MCIDEVICEID DeviceID() const { return deviceId_; }
     MCIERROR Error() const { return error_; }
+    std::string ErrorMessage() const;
     bool CanEject() const { return canEject_; }
 
     void SetProperty(const std::string& name, const TValue& value) override;
+    bool SetEvent(const std::string& name, TNotifyEvent handler) override;
     void Loaded() override;
 
   private:
+    class Notifications;
+    // MCI_NOTIFY when Notify is set, which it resets: the flags of the operation's own request.
+    std::uintptr_t TakeNotify();
+    // Posts OnStateChange once, after the operation at hand.
+    void Changed();
+    void Notified(unsigned value);
     void RequireDevice() const;
     MCIERROR Send(unsigned message, std::uintptr_t flags, void* params);
     std::uint32_t Status(std::uint32_t item, std::uintptr_t flags = 0, std::uint32_t track = 0);
     std::string Info(std::uintptr_t which, int track);
     bool AskCanEject();
     bool AtEnd();
-    void PlayFrom(std::uint32_t position);
-    void SeekTo(std::uint32_t position);
-    void NextTrack();
-    void PreviousTrack();
+    void PlayFrom(std::uint32_t position, std::uintptr_t notify);
+    void SeekTo(std::uint32_t position, std::uintptr_t notify);
+    void NextTrack(std::uintptr_t notify);
+    void PreviousTrack(std::uintptr_t notify);
 
     MCIDEVICEID deviceId_ = 0;
     bool canEject_ = false;
     MCIERROR error_ = 0;
+    bool changePosted_ = false;
 };

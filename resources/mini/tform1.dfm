@@ -25,6 +25,7 @@ object Form1: TForm1
     AutoOpen = True
     DeviceType = dtCDAudio
     Visible = False
+    OnNotify = MediaPlayer1Notify
   end
   object Panel1: TPanel
     Left = 0

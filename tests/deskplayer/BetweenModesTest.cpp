@@ -178,7 +178,8 @@ TEST_F(BetweenModesTest, TimersClockAndBarFollowTheModeChosen) {
         {"the disc played to its end, Stop, Play",
          {{Do::Cd}, {Do::Next, 2}, {Do::Play}, {Do::WaitForTheDiscsEnd}, {Do::Stop}, {Do::Play}, {Do::Tick}},
          {TPM::CD, true, false, "0:00", 0, 5, false, true, true, mpPlaying}},
-        // A disc taken out by hand resets the bar with the read-outs, as Eject does.
+        // A disc taken out by hand resets the bar with the read-outs, as Eject does, and the window
+        // shows that nothing plays.
         {"the disc taken out while it plays",
          {{Do::Cd},
           {Do::Next, 2},
@@ -187,7 +188,7 @@ TEST_F(BetweenModesTest, TimersClockAndBarFollowTheModeChosen) {
           {Do::Tick},
           {Do::TakeTheDiscOut},
           {Do::Tick}},
-         {TPM::CD, false, false, "00:00", 0, 1, false, true, true, mpNotReady}},
+         {TPM::CD, false, false, "00:00", 0, 1, true, false, false, mpNotReady}},
     };
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);

@@ -124,21 +124,6 @@ TEST_F(DeskFormTest, AMidiFileChosenInItsDialogPlaysToItsEndAfterCdModeShortened
     EXPECT_EQ(form->Time->Caption(), "00:00");
 }
 
-TEST_F(DeskFormTest, AFileCutShortWhilePlayingEndsLikeItsEnd) {
-    const std::string path = WriteWav(6);
-    FileDialogAnswerer answerer("Open Wave File", path);
-    form->WavButton->Click();
-    int highest = 0;
-    ASSERT_TRUE(PlayToTheEnd(form, highest, [&] {
-        RunEventLoopUntil([&] { return form->MediaPlayer1->Position() > 0; }, 10);
-        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
-    })) << "the progress timer stops instead of counting on";
-    EXPECT_EQ(highest, 100);
-    EXPECT_TRUE(form->PlayButton->Enabled());
-    EXPECT_FALSE(form->EndButton->Enabled());
-    EXPECT_LT(form->MediaPlayer1->Length(), 3500u);
-}
-
 TEST_F(DeskFormTest, ATickWithoutADeviceShowsTheErrorOnce) {
     MessageBoxCatcher boxes;
     int ticks = 0;

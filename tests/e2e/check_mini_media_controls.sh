@@ -3,7 +3,9 @@
 # playerctl), on a disc image whose cue sheet carries CD-TEXT: metadata gives the track's title,
 # the disc's title as the album and its performer; `play` plays the disc through the private
 # server; `next` goes on to track 2 and then 3, whose titles the metadata follows (track 3 has
-# none: "Track 3"); `pause` stops the sound where it is, as the Pause button does.
+# none: "Track 3"); `pause` stops the sound where it is, as the Pause button does, and reads as
+# Paused with the position kept; a Play sent without expecting a reply (as key bindings send it)
+# plays on; the disc played to its end reads as Stopped.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 need_mini
 
@@ -38,7 +40,13 @@ wait_for 5 says pipquill "Track 3" metadata title || fail "a track without a tit
 wait_for 10 track_heard 3 || fail "playerctl next: track 3 was not heard; heard: ${HEARD:-nothing}"
 
 ctl pipquill pause
-wait_for 5 says pipquill Stopped status || fail "playerctl pause: status $(ctl pipquill status 2>&1)"
+wait_for 5 says pipquill Paused status || fail "playerctl pause: status $(ctl pipquill status 2>&1)"
 wait_for 10 silent_tail "$rec" 13230 || fail "playerctl pause: the sound did not stop"
+kept=$(ctl pipquill position 2>/dev/null)
+awk -v p="${kept:-0}" 'BEGIN { exit !(p > 0) }' || fail "the position after pause is not kept: ${kept:-none}"
+
+call pipquill Play || fail "dbus-send could not send Play"
+wait_for 5 says pipquill Playing status || fail "a Play that expects no reply did nothing: $(ctl pipquill status 2>&1)"
+wait_for 10 says pipquill Stopped status || fail "at the disc's end: status $(ctl pipquill status 2>&1)"
 record_stop
-pass "titles from the cue sheet's CD-TEXT; play, next and pause drove the disc; heard: $HEARD"
+pass "titles from the cue sheet's CD-TEXT; play, next and pause drove the disc; Paused at $kept s; a no-reply Play played; Stopped at the end; heard: $HEARD"
