@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DeskFixture.h"
+#include "DiscImage.h"
 #include "MessageBoxCatcher.h"
 #include "deskplayer/DeskRemote.h"
 #include "playercommon/MediaControls.h"
@@ -58,6 +59,9 @@ class Client {
         if (bus_)
             sd_bus_match_signal(bus_, nullptr, nullptr, objectPath, "org.freedesktop.DBus.Properties",
                                 "PropertiesChanged", Changed, this);
+        if (bus_)
+            sd_bus_match_signal(bus_, nullptr, nullptr, objectPath, "org.mpris.MediaPlayer2.Player", "Seeked",
+                                Seeked, this);
     }
     ~Client() { sd_bus_flush_close_unref(bus_); }
 
@@ -91,10 +95,22 @@ class Client {
     bool SignalledCount(std::size_t count) {
         return RunEventLoopUntil([&] { return Pump(), signalledStatus.size() == count; }, 10);
     }
+    // Waits until `count` Seeked signals have come.
+    bool SeekedCount(std::size_t count) {
+        return RunEventLoopUntil([&] { return Pump(), seekedTo.size() == count; }, 10);
+    }
     // The PlaybackStatus values signalled so far.
     std::vector<std::string> signalledStatus;
+    // The positions Seeked signalled, in microseconds.
+    std::vector<std::int64_t> seekedTo;
 
   private:
+    static int Seeked(sd_bus_message* message, void* data, sd_bus_error*) {
+        std::int64_t position = -1;
+        sd_bus_message_read(message, "x", &position);
+        static_cast<Client*>(data)->seekedTo.push_back(position);
+        return 0;
+    }
     static int Changed(sd_bus_message* message, void* data, sd_bus_error*) {
         auto* client = static_cast<Client*>(data);
         const char* interface = nullptr;
@@ -165,6 +181,31 @@ TEST_F(MediaControlsTest, CommandsClickTheButtonsTheyNameAndChangesAreSignalled)
     EXPECT_EQ(boxes.Seen().size(), 1u);
     EXPECT_EQ(form->Status->Caption(), "Stop");
     EXPECT_TRUE(form->PlayButton->Enabled());
+}
+
+// Back within a playing track jumps to its start: the controls signal Seeked with the new position,
+// and a disc playing on within its track signals none.
+TEST_F(MediaControlsTest, AJumpWithinATrackIsSignalledAsSeeked) {
+    PrivateSessionBus session;
+    ASSERT_TRUE(session.Running()) << "dbus-daemon did not start";
+    const std::string cue = tempDir + "/disc.cue";
+    discimage::writeDiscImage(cue, {{5 * 75}, {2 * 75}});
+    setenv("MCI_CDAUDIO_DEVICE", cue.c_str(), 1);
+    TDeskRemote remote(*form);
+    TMediaControls controls("tonequill", "tonequill", remote);
+    Client client;
+    ASSERT_TRUE(RunEventLoopUntil([&] { return client.PlayerOnBus(); }, 10)) << "the player took no bus name";
+    form->CDButton->Click();
+    ASSERT_TRUE(form->PlayButton->Enabled()) << "the disc was not opened";
+    form->PlayButton->Click();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return MCI_TMSF_SECOND(form->MediaPlayer1->Position()) >= 2; }, 10));
+    client.Pump();
+    EXPECT_TRUE(client.seekedTo.empty()) << "playing on is no jump";
+    form->BackButton->Click();
+    ASSERT_TRUE(client.SeekedCount(1));
+    EXPECT_LT(client.seekedTo.back(), 1'000'000) << "Seeked names the new position";
+    form->EndButton->Click();
+    unsetenv("MCI_CDAUDIO_DEVICE");
 }
 
 TEST_F(MediaControlsTest, WithoutASessionBusThereAreNoControlsAndTheWindowWorksAlike) {

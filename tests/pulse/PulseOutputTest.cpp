@@ -214,6 +214,7 @@ TEST_F(PulseOutputTest, AFrozenServerHoldsUpNoRequestAndTheNextPlayWorksOnceItTh
     ASSERT_EQ(play(0), 0u);
     ASSERT_TRUE(waitUntil([&] { return position() >= 500; }, 5));
     server->freeze();
+    const double frozenAt = MonitorRecorder::seconds();
     longestOf({{"status", [&] { return status(MCI_STATUS_POSITION) > 0 ? 0u : 1u; }},
                {"pause", [&] { return send(MCI_PAUSE); }},
                {"play", [&] { return play(0); }},
@@ -221,6 +222,9 @@ TEST_F(PulseOutputTest, AFrozenServerHoldsUpNoRequestAndTheNextPlayWorksOnceItTh
                {"play again", [&] { return play(0); }}});
     ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) == MCI_MODE_STOP; }, 10))
         << "the run on the frozen server did not end";
+    // Two seconds after the last frame heard, and the last play came after the freeze; a margin
+    // for a busy machine, well short of the four seconds and more of a stall and a ride-out added.
+    EXPECT_LT(MonitorRecorder::seconds() - frozenAt, 3.5) << "the frozen server was not given up in time";
     const std::uint32_t kept = position();
     EXPECT_GE(kept, 400u);
     EXPECT_LT(kept, 3000u);
