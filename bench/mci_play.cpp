@@ -15,6 +15,11 @@
 //                              (status, play, pause and stop with MCI_WAIT, close with MCI_WAIT and
 //                              open again); lets the server go on (SIGCONT). Prints each kind's
 //                              median and worst in ms, and the worst of all.
+//   mci_play locked FILE N     Plays FILE through libpulse; then N times another thread holds the
+//                              sound-server connection's lock for 50 ms (as the output's own thread
+//                              does while it serves the server), and a status request of the
+//                              position is timed while it holds it. Prints the median and the worst
+//                              in ms.
 //   mci_play restart FILE N    N times, each on a private server of its own (started in a temporary
 //                              folder): plays FILE, and once a second has played stops the server
 //                              and starts another (a restart); times the restart (from the stop
@@ -47,9 +52,14 @@
 #include <string>
 #include <vector>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "MonitorRecorder.h"
 #include "PrivateServer.h"
 #include "mci/mci.h"
+#include "mci/output/pulse/PulseConnection.h"
 
 namespace {
 
@@ -178,6 +188,51 @@ MCIDEVICEID OpenFile(const char* file) {
 }
 
 // The requests a player sends while the sound server is frozen or gone, each timed.
+// A status request while another thread holds the output's lock: it reads the published state, so
+// it does not wait for the lock.
+int LockedStatus(const char* file, int runs) {
+    MCIDEVICEID id = OpenFile(file);
+    MCI_PLAY_PARMS play{};
+    if (id == 0 || !Check(Send(id, MCI_PLAY, 0, play), "play"))
+        return 1;
+    MCI_STATUS_PARMS position{};
+    position.dwItem = MCI_STATUS_POSITION;
+    for (const double started = NowMs(); NowMs() - started < 5000 && position.dwReturn <= 200; usleep(1000))
+        Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, position);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool held = false, asked = false;
+        std::thread holder([&] {
+            mci::PulseConnection::Lock lock(mci::PulseConnection::shared());
+            std::unique_lock state(mutex);
+            held = true;
+            changed.notify_all();
+            changed.wait_for(state, std::chrono::milliseconds(50), [&] { return asked; });
+            changed.wait_for(state, std::chrono::milliseconds(50), [] { return false; });
+        });
+        {
+            std::unique_lock state(mutex);
+            changed.wait(state, [&] { return held; });
+        }
+        const double before = NowMs();
+        Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, position);
+        times.push_back(NowMs() - before);
+        {
+            std::lock_guard state(mutex);
+            asked = true;
+        }
+        changed.notify_all();
+        holder.join();
+        usleep(20000);
+    }
+    CloseDevice(id);
+    std::sort(times.begin(), times.end());
+    std::printf("locked median %.3f worst %.3f\n", times[times.size() / 2], times.back());
+    return 0;
+}
+
 int Requests(const char* file, int runs, pid_t server) {
     MCIDEVICEID id = OpenFile(file);
     MCI_PLAY_PARMS play{};
@@ -386,6 +441,8 @@ int CdStarts(std::uint32_t track, int runs) {
 int main(int argc, char** argv) {
     if (argc == 5 && !std::strcmp(argv[1], "requests"))
         return Requests(argv[2], std::atoi(argv[3]), static_cast<pid_t>(std::atoi(argv[4])));
+    if (argc == 4 && !std::strcmp(argv[1], "locked"))
+        return LockedStatus(argv[2], std::atoi(argv[3]));
     if (argc == 4 && !std::strcmp(argv[1], "restart"))
         return Restarts(argv[2], std::atoi(argv[3]));
     if (argc == 3 && !std::strcmp(argv[1], "cdopen"))

@@ -277,6 +277,11 @@ if want control; then
     printf '  median %5.1f ms   worst %5.1f ms   target worst <= 100 ms   %s\n' "$med" "$worst" \
         "$(verdict "$(awk -v w="$worst" 'BEGIN { print w <= 100 }')")"
     grep -v '^extra ' <<<"$out" | paste -sd ',' | sed 's/,/; /g; s/^/      /'
+    out=$("$bin/mci_play" locked "$WORK/tone5.wav" "$control_runs") || fail "mci_play locked: $out"
+    read -r _ _ med _ worst <<<"$out"
+    echo "A status request while another thread holds the output's lock for 50 ms, $control_runs times"
+    printf '  median %6.3f ms   worst %6.3f ms   target worst <= 1 ms   %s\n' "$med" "$worst" \
+        "$(verdict "$(awk -v w="$worst" 'BEGIN { print w <= 1 }')")"
     echo "Requests while the sound server is frozen (SIGSTOP) and once it is gone, $control_runs rounds of"
     echo "  status, play, pause, play, stop, close, open, play (pause, stop and close with MCI_WAIT)"
     for state in frozen gone; do
