@@ -30,12 +30,7 @@ void TForm1::PauseButtonClick(TObject*) {
 
 void TForm1::EndButtonClick(TObject*) {
     MediaPlayer1->Stop();
-    Timer2->SetEnabled(false);
-    EndButton->SetEnabled(false);
-    PlayButton->SetEnabled(true);
-    PauseButton->SetEnabled(false);
-    Status->SetCaption("Stop");
-    PlayerModel.SetPlayback(TRemotePlayback::Stopped);
+    ShowStopped();
 }
 
 void TForm1::NextButtonClick(TObject*) {
@@ -70,6 +65,7 @@ void TForm1::MediaPlayer1Notify(TObject*) {
         Application->MessageBox(reason, nullptr, MB_ICONEXCLAMATION);
 }
 
+// Stop's steps after its operation: the progress timer, the buttons, the status word.
 void TForm1::ShowStopped() {
     Timer2->SetEnabled(false);
     EndButton->SetEnabled(false);

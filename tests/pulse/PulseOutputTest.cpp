@@ -247,8 +247,8 @@ TEST_F(PulseOutputTest, AServerFrozenBeforeTheFirstPlayHoldsUpNoRequest) {
     opened.clear();
 }
 
-// The server goes away for good in the middle of a run: after two seconds without one the run ends
-// as a stop, with the position kept where the sound stopped.
+// The server goes away in the middle of a run and stays away: after two seconds without one the run
+// ends as a stop, with the position kept where the sound stopped and the reason told.
 TEST_F(PulseOutputTest, AServerGoneForGoodEndsTheRunAsAStopWithThePositionKept) {
     openPattern(3);
     ASSERT_EQ(play(0), 0u);
@@ -258,6 +258,12 @@ TEST_F(PulseOutputTest, AServerGoneForGoodEndsTheRunAsAStopWithThePositionKept) 
     ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) == MCI_MODE_STOP; }, 10));
     EXPECT_GE(position(), 200u);
     EXPECT_LT(position(), 2000u);
+    EXPECT_EQ(status(MCI_STATUS_LAST_ERROR), MCIERR_NO_AUDIO_OUTPUT);
+    // A server back later: the next Play plays the rest, and the last error is gone with it.
+    startServer();
+    ASSERT_EQ(play(MCI_WAIT), 0u);
+    EXPECT_EQ(position(), status(MCI_STATUS_LENGTH));
+    EXPECT_EQ(status(MCI_STATUS_LAST_ERROR), 0u);
 }
 
 // A disc heard through the server as the players drive it: Pause then Play (a plain play, as the
