@@ -265,6 +265,19 @@ if want desk; then
             "$(verdict "$(awk -v w="$worst" 'BEGIN { print w <= 20 }')")"
         grep -v '^worst_ms ' <<<"$out" | sed -E 's/ +worst_ms / /' | paste -sd ',' | sed 's/,/, /g' | fold -s -w 96 | sed 's/^/      /'
     done
+    start_session_bus
+    "$TOOLS_DIR/disctool" write "$WORK/controls.cue" 12 2 2 2 2 2 >/dev/null
+    out=$("$bin/desk_controls" "$WORK/controls.cue") || fail "desk_controls failed: $out"
+    read -r _ _ without _ with <<<"$(grep '^requests_per_s ' <<<"$out")"
+    read -r _ _ click_med _ click_worst _ <<<"$(grep '^click_ms ' <<<"$out")"
+    read -r _ _ track_med _ track_worst _ <<<"$(grep '^track_ms ' <<<"$out")"
+    echo "The media controls while a disc plays (a private session bus, a client in the player's loop)"
+    printf '  MCI requests a second: %.2f without the controls, %.2f with them   target: no more with   %s\n' \
+        "$without" "$with" "$(verdict "$(awk -v a="$without" -v b="$with" 'BEGIN { print b - a < 0.5 }')")"
+    printf '  a click to its PlaybackStatus signal: median %5.1f ms, worst %5.1f ms   target median <= 30 ms   %s\n' \
+        "$click_med" "$click_worst" "$(verdict "$(awk -v m="$click_med" 'BEGIN { print m <= 30 }')")"
+    printf '  a track heard to its Metadata signal:  median %5.1f ms, worst %5.1f ms   target median <= 100 ms   %s\n' \
+        "$track_med" "$track_worst" "$(verdict "$(awk -v m="$track_med" 'BEGIN { print m <= 100 }')")"
 fi
 
 # --- the control path: requests while the sound server is frozen, then gone ----------------------------
