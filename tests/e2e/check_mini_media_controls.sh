@@ -16,6 +16,7 @@ rec=$WORK/recording.raw
 
 start_xvfb
 start_pulse
+pulse_pid=${STARTED[-1]}
 start_session_bus
 record_start "$rec"
 start_mini MCI_CDAUDIO_DEVICE="$WORK/album.cue"
@@ -49,4 +50,14 @@ call pipquill Play || fail "dbus-send could not send Play"
 wait_for 5 says pipquill Playing status || fail "a Play that expects no reply did nothing: $(ctl pipquill status 2>&1)"
 wait_for 10 says pipquill Stopped status || fail "at the disc's end: status $(ctl pipquill status 2>&1)"
 record_stop
-pass "titles from the cue sheet's CD-TEXT; play, next and pause drove the disc; Paused at $kept s; a no-reply Play played; Stopped at the end; heard: $HEARD"
+
+# The sound server gone for good while the disc plays: two seconds on, the run ends, the controls
+# say Stopped and a box says why.
+ctl pipquill play
+wait_for 5 says pipquill Playing status || fail "play after the end: status $(ctl pipquill status 2>&1)"
+kill "$pulse_pid"
+wait_for 10 says pipquill Stopped status || fail "the server gone: status $(ctl pipquill status 2>&1)"
+wait_for 5 window_count pipquill 1 || fail "no box said why the disc stopped"
+why=$(box_text "$(visible_windows pipquill)")
+[[ $why == *"No audio output is available."* ]] || fail "the box after the server went: $why"
+pass "titles from the cue sheet's CD-TEXT; play, next and pause drove the disc; Paused at $kept s; a no-reply Play played; Stopped at the end and with the server gone; heard: $HEARD"
