@@ -20,7 +20,7 @@ namespace mci {
 class DiscSource : public Source {
   public:
     // loadedAs is the drive's state when the disc was read. The source holds the drive: it may be
-    // read on a stream's worker after the device that made it has closed.
+    // read on a transport's worker after the device that made it has closed.
     DiscSource(std::unique_ptr<DiscReader> reader, std::shared_ptr<const Drive> drive,
                const DriveState& loadedAs);
 

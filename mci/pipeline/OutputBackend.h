@@ -3,7 +3,7 @@
 // through the OutputBackendFactory its descriptor names (kind "output").
 //
 // A run goes: start() opens the output on the ring, the output takes frames from the ring on its
-// own thread while the stream's worker refills it, finish() says that the ring now holds the last
+// own thread while the transport's worker refills it, finish() says that the ring now holds the last
 // frames of the run, flushed() turns true once the last of them has been played, stop() closes the
 // output. stop() may also come at any point of a run, to halt it, and abandon() when the output
 // was lost.

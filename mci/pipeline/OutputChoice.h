@@ -13,7 +13,7 @@
 namespace mci {
 
 // A backend made ready for format (see OutputBackend::acquire); MCIERR_NO_AUDIO_OUTPUT when no
-// output of any kind can be had. Runs on a stream's worker: connecting may take the server's
+// output of any kind can be had. Runs on a transport's worker: connecting may take the server's
 // answer time.
 MCIERROR chooseOutput(const AudioFormat& format, std::unique_ptr<OutputBackend>& chosen);
 

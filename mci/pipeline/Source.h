@@ -26,7 +26,7 @@ class Source {
     virtual ~Source() = default;
 
     virtual AudioFormat format() const = 0;
-    // Gets the source ready to play, on the stream's worker before each run: whatever it loads
+    // Gets the source ready to play, on the transport's worker before each run: whatever it loads
     // that a request must not wait for. 0, or the error that keeps it from playing.
     virtual MCIERROR prepare() { return 0; }
     virtual std::uint64_t frameCount() const = 0;

@@ -55,7 +55,7 @@ MCIERROR createSynth(const std::string& soundFont, int rate, std::unique_ptr<Sou
     fluid_settings_setnum(synth->settings, "synth.sample-rate", rate);
     fluid_settings_setnum(synth->settings, "synth.gain", synthGain);
     fluid_settings_setint(synth->settings, "synth.cpu-cores", 1);
-    // One thread at a time uses a synthesizer (the stream hands it from the controlling thread
+    // One thread at a time uses a synthesizer (the transport hands it from the requesting thread
     // to its worker and back), so FluidSynth's own lock around every call is not needed.
     fluid_settings_setint(synth->settings, "synth.threadsafe-api", 0);
     synth->synth = new_fluid_synth(synth->settings);
@@ -67,7 +67,7 @@ MCIERROR createSynth(const std::string& soundFont, int rate, std::unique_ptr<Sou
 
 // The synthesizers given back, ready for the next device: one of each SoundFont and rate at most,
 // so that memory does not grow with opens. A device closed just before another opens gives its
-// synthesizer back on its stream's worker, a moment after the close: an open that finds none idle
+// synthesizer back on its transport's worker, a moment after the close: an open that finds none idle
 // while some are out waits a little for it instead of loading the SoundFont again.
 class SynthPool {
   public:
