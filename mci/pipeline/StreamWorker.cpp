@@ -97,6 +97,7 @@ void StreamWorker::seek(std::uint64_t frame, unsigned notifyValue) {
         stopped_ = frame;
         seekTarget_ = frame;
         request_ = {StreamRequest::Kind::Halt, request_.generation + 1, std::nullopt, 0, false};
+        seekGeneration_ = request_.generation;
     }
     changed_.notify_all();
 }
@@ -408,13 +409,21 @@ void StreamWorker::endNotification(unsigned value) {
     notify_.reset();
 }
 
-// A run was halted by a stop or a pause: the frame it reached replaces the estimate, unless a
-// newer request (or a seek) set the position since.
+// A run was halted by a stop or a pause: the frame it reached replaces the estimate made at the
+// request, unless a seek set the position since. A play posted meanwhile (a pause quickly undone)
+// goes on from that frame too, so that nothing is lost or heard twice.
 void StreamWorker::publishHalt(const StreamRequest& request, std::uint64_t position) {
     std::lock_guard lock(mutex_);
     runStarted_ = false;
-    if (request_.generation == request.generation && request.exactStop)
-        stopped_ = std::min(position, length_);
+    if (!request.exactStop || seekGeneration_ > request.generation)
+        return;
+    const std::uint64_t reached = std::min(position, length_);
+    if (request_.generation == request.generation) {
+        stopped_ = reached;
+    } else if (request_.kind == StreamRequest::Kind::Play && !request_.from) {
+        stopped_ = reached;
+        playFrom_ = reached;
+    }
 }
 
 // The wake is remembered until the worker sleeps, so none is lost. The output calls it from its

@@ -127,6 +127,7 @@ class StreamWorker {
     std::condition_variable changed_; // a request, a wake of the output, a run's end
     StreamRequest request_;
     std::optional<std::uint64_t> seekTarget_; // a seek the next play starts from
+    std::uint64_t seekGeneration_ = 0;        // the request of the last seek
     bool playing_ = false;                    // as the requesting thread sees it
     std::uint64_t stopped_ = 0;               // the position while not playing
     std::uint64_t playFrom_ = 0;              // where the run asked for starts, until it has
