@@ -92,11 +92,15 @@ void TForm1::ClearDiscReadouts() {
     ShownTrack = 0;
 }
 
+// A disc still being read when the CD button opened it shows track 0 until it has been read: its
+// number of tracks and length are shown with its first track then.
 void TForm1::UpdateTrackInfo() {
     MediaPlayer1->SetTimeFormat(tfTMSF);
     const int track = MCI_TMSF_TRACK(MediaPlayer1->Position());
     if (track == ShownTrack)
         return;
+    if (ShownTrack == 0)
+        ShowDiscInfo();
     ShownTrack = track;
     const std::uint32_t length = MediaPlayer1->TrackLength(track);
     Trk->SetCaption("Trk " + std::to_string(track));

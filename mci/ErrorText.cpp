@@ -67,6 +67,8 @@ constexpr ErrorText errorTexts[] = {
                                       "than the sheet's indexes."},
     {MCIERR_CD_SHEET_AUDIO_FORMAT, "An audio file the disc image's cue sheet names is not 44,100 Hz 16-bit "
                                    "stereo."},
+    {MCIERR_CD_SHEET_NOT_A_FILE, "A name the disc image's cue sheet gives as a file is not a regular file (a "
+                                 "folder, a device, a pipe or a socket)."},
 };
 
 const char* findText(MCIERROR code) {

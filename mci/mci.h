@@ -128,6 +128,7 @@ inline constexpr MCIERROR MCIERR_CD_SHEET_INVALID = 36;
 inline constexpr MCIERROR MCIERR_CD_SHEET_FILE_MISSING = 37;
 inline constexpr MCIERROR MCIERR_CD_SHEET_FILE_UNREADABLE = 38;
 inline constexpr MCIERROR MCIERR_CD_SHEET_AUDIO_FORMAT = 39;
+inline constexpr MCIERROR MCIERR_CD_SHEET_NOT_A_FILE = 40;
 
 // Notifications. A request sent with MCI_NOTIFY posts one when it completes: a request that is done
 // when it returns, at once (and none when it fails); a play without MCI_WAIT when its run ends:

@@ -10,12 +10,20 @@
 
 #include "mci/Modules.h"
 #include "mci/cdaudio/CdTime.h"
+#include "mci/cdaudio/CueSheet.h"
 
 namespace mci {
 
 namespace {
 
+// How often a sector whose read fails with an I/O error is tried again before it counts as
+// unreadable (silence): a transient error of the disk holding the image passes.
+constexpr int sectorReadTries = 3;
+
 MCIERROR openRaw(const std::string& path, int& descriptor, std::uint64_t& bytes) {
+    descriptor = -1;
+    if (MCIERROR error = sheetFileCheck(path))
+        return error;
     descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return errno == ENOENT ? MCIERR_CD_SHEET_FILE_MISSING : MCIERR_CD_SHEET_FILE_UNREADABLE;
@@ -199,9 +207,17 @@ SectorRead CueImage::readSpan(const Span& span, std::uint32_t sector, std::byte*
         return count == 0 || file.audio->read(first, count, out) ? SectorRead::Read : SectorRead::Failed;
     }
     const auto offset = static_cast<off_t>(span.offset + std::uint64_t{into} * span.stride);
-    if (pread(file.descriptor, out, sectorBytes, offset) != static_cast<ssize_t>(sectorBytes)) {
+    ssize_t got = -1;
+    for (int tries = 0; tries < sectorReadTries && got < 0; ++tries) {
+        got = pread(file.descriptor, out, sectorBytes, offset);
+        if (got < 0 && errno != EIO && errno != EINTR)
+            break;
+    }
+    if (got != static_cast<ssize_t>(sectorBytes)) {
         std::memset(out, 0, sectorBytes);
-        return SectorRead::Failed;
+        // An I/O error that stays is a bad spot of the disk: silence, as a scratch on a disc. A
+        // sector that is not there any more (the file cut) means the image changed.
+        return got < 0 && errno == EIO ? SectorRead::Unreadable : SectorRead::Failed;
     }
     if (file.bigEndian)
         for (std::size_t i = 0; i + 1 < sectorBytes; i += 2)

@@ -1,8 +1,10 @@
 #include "mci/cdaudio/CueSheet.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +240,14 @@ MCIERROR readCueSheet(const std::string& path, CueSheet& sheet) {
     if (in.bad())
         return MCIERR_CD_UNREADABLE;
     return reader.complete() ? 0 : MCIERR_CD_SHEET_INVALID;
+}
+
+MCIERROR sheetFileCheck(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? MCIERR_CD_SHEET_FILE_MISSING
+                                                   : MCIERR_CD_SHEET_FILE_UNREADABLE;
+    return S_ISREG(info.st_mode) ? 0 : MCIERR_CD_SHEET_NOT_A_FILE;
 }
 
 // Only the FILE lines are read: what a drive watches is asked for far more often than a disc is read.

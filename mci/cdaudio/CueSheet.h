@@ -50,6 +50,12 @@ constexpr std::uintmax_t largestCueSheet = 1u << 20;
 // that is not a CD's; MCIERR_CD_UNREADABLE when it cannot be read at all.
 MCIERROR readCueSheet(const std::string& path, CueSheet& sheet);
 
+// Whether a file a sheet names can be opened for reading without waiting: 0 for a regular file,
+// MCIERR_CD_SHEET_FILE_MISSING, MCIERR_CD_SHEET_NOT_A_FILE for a folder, a device, a pipe or a socket
+// (opening a pipe waits for a writer, a device for its medium), MCIERR_CD_SHEET_FILE_UNREADABLE
+// when it cannot be looked at. Asked before any such file is opened.
+MCIERROR sheetFileCheck(const std::string& path);
+
 // The files a sheet names, resolved (nothing when it cannot be read): what a virtual drive
 // watches besides the sheet.
 std::vector<std::string> cueFilesOf(const std::string& path);

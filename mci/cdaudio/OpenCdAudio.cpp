@@ -13,9 +13,11 @@ namespace mci {
 
 namespace {
 
-// How long an open waits for the disc already in the drive to be read: a real drive spinning up
-// takes a few seconds.
-constexpr std::chrono::seconds discReadLimit{10};
+// How long an open waits for the disc already in the drive to be read: an image reads in a few
+// milliseconds, so its figures are there when a player asks for them next. A real drive spinning
+// up takes seconds, which no window may wait for: the disc is "not ready" until it has been read,
+// and a player shows it once it is (a play asked for meanwhile starts then).
+constexpr std::chrono::milliseconds discReadLimit{150};
 
 // A disc image reads in milliseconds. MCI_CDAUDIO_SPINUP_MS gives a virtual drive the spin-up of a
 // real one, each disc taking that long (at most 30 s) to read, to try the players against slow
@@ -35,7 +37,7 @@ DiscLoader::ReadDisc loaderFor(const Drive& drive) {
 } // namespace
 
 // The device opens on a drive without a disc; only a missing drive fails it. The open waits (with
-// a deadline) for the disc in the drive to be read, since the players ask for its figures next.
+// a short deadline) for the disc in the drive to be read, since the players ask for its figures next.
 MCIERROR openCdAudio(const char* element, std::unique_ptr<Device>& device) {
     std::unique_ptr<Drive> drive;
     if (MCIERROR error = chooseDrive(element, drive))

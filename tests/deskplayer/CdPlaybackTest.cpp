@@ -1,6 +1,7 @@
 // The desk player's CD mode: the CD button, the disc check and the read-outs of Timer1.
 #include <sndfile.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,14 +109,26 @@ TEST_F(CdDiscTest, EjectResetsEveryReadoutWithinOneTickAndANewDiscShowsItsTrack)
     EXPECT_EQ(Shown(), (Readouts{"Trk 1", "Trk Length: 0:05", "0:00", "Trks 3", "CD Length: 0:10", 5}));
 }
 
-// A disc put in while the CD mode runs is read on the device's own thread, here by a drive that
-// takes a second for it (as a real one spinning up): meanwhile the device is not ready and the ticks
-// neither wait for the read nor bring up a box; once the disc is read a tick shows its track.
+// A disc is read on the device's own thread, here by a drive that takes a second for it (as a real
+// one spinning up): the CD button does not wait for it, and neither do the ticks, nor do they bring
+// up a box; once the disc is read a tick shows it. The same for a disc put in while the mode runs.
 TEST_F(CdDiscTest, ADiscPutInWhileTheCdModeRunsIsShownOnceReadWithNoTickWaitingForIt) {
     setenv("MCI_CDAUDIO_SPINUP_MS", "1000", 1);
-    ASSERT_TRUE(ClickCd().empty()) << "the open waits for the disc already in the drive";
+    const auto clicked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ClickCd().empty()) << "a disc being read is no missing disc";
+    EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::milliseconds(600))
+        << "the CD button waited for the disc to be read";
     unsetenv("MCI_CDAUDIO_SPINUP_MS");
-    ASSERT_EQ(form->Trks->Caption(), "Trks 3");
+    EXPECT_TRUE(form->Timer1->Enabled());
+    for (const auto start = std::chrono::steady_clock::now();
+         form->Trks->Caption() != "Trks 3" &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(10);) {
+        Tick();
+        RunEventLoopUntil([] { return false; }, 0.05);
+    }
+    ASSERT_EQ(form->Trks->Caption(), "Trks 3") << "the disc's figures once it was read";
+    EXPECT_EQ(form->CDLength->Caption(), "CD Length: 0:10");
+    EXPECT_EQ(form->Trk->Caption(), "Trk 1");
     form->NextButton->Click();
     Tick();
     ASSERT_EQ(form->Trk->Caption(), "Trk 2");

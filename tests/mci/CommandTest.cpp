@@ -143,7 +143,7 @@ TEST_F(Commands, TheWaveformDeviceCanPlayButNotEject) {
 }
 
 TEST(ErrorText, EveryCodeHasItsOwnTextAndUnknownCodesHaveNone) {
-    constexpr MCIERROR lastCode = MCIERR_CD_SHEET_AUDIO_FORMAT;
+    constexpr MCIERROR lastCode = MCIERR_CD_SHEET_NOT_A_FILE;
     std::set<std::string> texts;
     char text[256];
     for (MCIERROR code = 0; code <= lastCode; ++code) {

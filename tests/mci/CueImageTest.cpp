@@ -4,6 +4,7 @@
 // Every image holds the same three audio tracks (DiscPattern.h: each frame says which track and
 // frame it is), so what is played is checked frame for frame.
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -358,15 +359,27 @@ TEST_F(CueImageTest, ASheetThatCannotBePlayedFailsWithItsOwnError) {
         {"a WAVE file that is no audio file", "FILE a.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
          [&](const TempDir& d) { writeText(d.file("a.wav"), std::string(5000, 'z')); },
          MCIERR_CD_SHEET_FILE_UNREADABLE},
+        // Opening a pipe for reading waits for a writer: such names are refused unopened.
+        {"a BINARY file that is a pipe", twoTracks,
+         [](const TempDir& d) { ASSERT_EQ(mkfifo(d.file("a.bin").c_str(), 0600), 0); },
+         MCIERR_CD_SHEET_NOT_A_FILE},
+        {"a WAVE file that is a pipe", "FILE a.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         [](const TempDir& d) { ASSERT_EQ(mkfifo(d.file("a.wav").c_str(), 0600), 0); },
+         MCIERR_CD_SHEET_NOT_A_FILE},
+        {"a BINARY file that is a folder", twoTracks,
+         [](const TempDir& d) { std::filesystem::create_directory(d.file("a.bin")); },
+         MCIERR_CD_SHEET_NOT_A_FILE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir folder;
         c.files(folder);
         writeText(folder.file("a.cue"), c.sheet);
+        const auto opening = std::chrono::steady_clock::now();
         openSheet(folder.file("a.cue"));
         EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 0u);
         EXPECT_EQ(tracksError(), c.error);
+        EXPECT_LT(std::chrono::steady_clock::now() - opening, std::chrono::seconds(5)) << "the open waited";
         ASSERT_EQ(close(id), 0u);
         opened.clear();
     }

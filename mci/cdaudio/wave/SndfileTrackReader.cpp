@@ -6,6 +6,7 @@
 
 #include "mci/ModuleDescriptor.h"
 #include "mci/cdaudio/AudioFileReader.h"
+#include "mci/cdaudio/CueSheet.h"
 
 namespace mci {
 
@@ -46,8 +47,8 @@ bool cdSamples(int format) {
 }
 
 MCIERROR openAudioFile(const std::string& path, std::unique_ptr<AudioFileReader>& reader) {
-    if (access(path.c_str(), F_OK) != 0)
-        return MCIERR_CD_SHEET_FILE_MISSING;
+    if (MCIERROR error = sheetFileCheck(path))
+        return error;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr)
