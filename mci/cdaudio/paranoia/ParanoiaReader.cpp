@@ -18,12 +18,17 @@ namespace {
 constexpr int paranoiaMode = PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP;
 constexpr int retriesPerSector = 10;
 
-// Paranoia's callback has no argument of ours, so the reading thread notes its skips here.
-thread_local bool paranoiaSkipped = false;
+// After a skip, how many sectors are read one by one, and how often each is tried.
+constexpr std::uint32_t directWindow = 32;
+constexpr int directTries = 3;
 
-void noteSkip(long, paranoia_cb_mode_t mode) {
-    if (mode == PARANOIA_CB_SKIP)
-        paranoiaSkipped = true;
+// Paranoia's callback has no argument of ours, so the reading thread notes where paranoia skipped
+// here. Positions are in 16-bit samples.
+thread_local std::optional<std::uint32_t> paranoiaSkippedAt;
+
+void noteSkip(long position, paranoia_cb_mode_t mode) {
+    if (mode == PARANOIA_CB_SKIP && position >= 0 && !paranoiaSkippedAt)
+        paranoiaSkippedAt = static_cast<std::uint32_t>(position / CD_FRAMEWORDS);
 }
 
 } // namespace
@@ -39,17 +44,35 @@ SectorRead ParanoiaReader::read(std::uint32_t sector, std::byte* out) {
     std::memset(out, 0, sectorBytes);
     if (!start())
         return SectorRead::Failed;
-    if (!reads(sector) || !moveTo(sector))
+    if (!reads(sector))
         return SectorRead::Unreadable;
-    paranoiaSkipped = false;
+    if (sector >= directFrom_ && sector < directUntil_)
+        return readDirect(sector, out);
+    if (!moveTo(sector))
+        return SectorRead::Unreadable;
+    paranoiaSkippedAt.reset();
     const int16_t* samples = cdio_paranoia_read_limited(paranoia_, &noteSkip, retriesPerSector);
     next_ = samples ? std::optional(sector + 1) : std::nullopt;
     if (samples == nullptr)
         return SectorRead::Failed;
-    if (paranoiaSkipped)
-        return SectorRead::Unreadable;
+    if (paranoiaSkippedAt) {
+        directFrom_ = std::min(*paranoiaSkippedAt, sector);
+        directUntil_ = std::max(*paranoiaSkippedAt, sector) + directWindow;
+        next_.reset();
+        if (sector >= directFrom_)
+            return readDirect(sector, out);
+    }
     std::memcpy(out, samples, sectorBytes);
     return SectorRead::Read;
+}
+
+// One sector as the drive gives it, tried a few times; silence when it never reads.
+SectorRead ParanoiaReader::readDirect(std::uint32_t sector, std::byte* out) {
+    for (int tries = 0; tries < directTries; ++tries)
+        if (cdio_read_audio_sector(cdio_, out, static_cast<lsn_t>(sector)) == DRIVER_OP_SUCCESS)
+            return SectorRead::Read;
+    std::memset(out, 0, sectorBytes);
+    return SectorRead::Unreadable;
 }
 
 // The byte order is set before paranoia opens the drive: left unknown, it is guessed from the

@@ -1,0 +1,121 @@
+// The CD audio device on a real drive, as the kernel presents one: the stand-in (DriveStandIn.cpp,
+// preloaded) answers for /dev/sr-test0 from a disc image and a scenario, so that libcdio's Linux
+// driver, paranoia's checked reads, the drive poller and the tray moves run as they do with a drive.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "DiscImage.h"
+#include "MciFixture.h"
+
+namespace {
+
+constexpr const char* device = "/dev/sr-test0";
+constexpr std::uint64_t sectorFrames = discimage::sectorFrames;
+
+// Three tracks: 2 s, 1 s and 1 s.
+const std::vector<discimage::ImageTrack> disc = {{150}, {75}, {75}};
+
+class RealDriveTest : public MciTest {
+  protected:
+    void SetUp() override {
+        MciTest::SetUp();
+        setenv("MCI_CDAUDIO_DEVICE", device, 1);
+        const std::vector<std::byte> bin = discimage::discBytes(disc);
+        discimage::writeWhole(dir.file("disc.bin"), bin.data(), bin.size());
+    }
+    void TearDown() override {
+        MciTest::TearDown();
+        unsetenv("MCI_CDAUDIO_DEVICE");
+    }
+    // The scenario: the disc, its tracks and CD-TEXT, and the lines given.
+    void scenario(const std::string& more = "") {
+        const std::string path = dir.file("scenario");
+        std::ofstream(path) << "image " << dir.file("disc.bin")
+                            << "\ntracks 0 150 225\ntitle Quill Sessions\n"
+                            << "performer The Band\ntrack 2 title Second Wind\n"
+                            << more;
+        setenv("DRIVESTANDIN_SCENARIO", path.c_str(), 1);
+    }
+    bool ready() {
+        return waitUntil([&] { return status(MCI_STATUS_READY) == 1; }, 20);
+    }
+    std::string info(std::uintptr_t which, std::uint32_t track = 0) {
+        char text[128] = "";
+        MCI_INFO_PARMSA parms;
+        parms.lpstrReturn = text;
+        parms.dwRetSize = sizeof text;
+        parms.dwTrack = track;
+        const MCIERROR error = mciSendCommandA(id, MCI_INFO, which | MCI_WAIT | (track ? MCI_TRACK : 0),
+                                               reinterpret_cast<std::uintptr_t>(&parms));
+        return error == 0 ? text : "error " + std::to_string(error);
+    }
+    // Opens the device on the drive, in milliseconds, and waits until the disc has been read.
+    void openDrive() {
+        ASSERT_EQ(openType("CDAudio"), 0u);
+        MCI_SET_PARMS parms;
+        parms.dwTimeFormat = MCI_FORMAT_MILLISECONDS;
+        ASSERT_EQ(mciSendCommandA(id, MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT,
+                                  reinterpret_cast<std::uintptr_t>(&parms)),
+                  0u);
+        ASSERT_TRUE(ready()) << "the disc was not read";
+    }
+    std::string played() const { return discpattern::describeFrames(output()); }
+    // How many output frames after track 1's frame `first` its frame `last` came.
+    std::uint64_t outputFramesBetween(std::uint64_t first, std::uint64_t last) const {
+        const std::vector<std::byte> out = output();
+        std::uint64_t at[2] = {0, 0};
+        for (std::size_t i = 0; i + 4 <= out.size(); i += 4) {
+            const discpattern::FrameOrigin origin = discpattern::originOf(out.data() + i);
+            if (origin.track == 1 && !origin.pregap && (origin.frame == first || origin.frame == last))
+                at[origin.frame == last] = i / 4;
+        }
+        return at[1] - at[0];
+    }
+};
+
+TEST_F(RealDriveTest, TheDriveGivesItsTracksAndCdText) {
+    scenario();
+    openDrive();
+    EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+    EXPECT_EQ(status(MCI_STATUS_LENGTH), 4000u) << "milliseconds";
+    EXPECT_EQ(status(MCI_STATUS_LENGTH, 2), 1000u);
+    EXPECT_EQ(status(MCI_STATUS_POSITION, 3), 3000u);
+    EXPECT_EQ(info(MCI_INFO_TITLE), "Quill Sessions");
+    EXPECT_EQ(info(MCI_INFO_PERFORMER), "The Band");
+    EXPECT_EQ(info(MCI_INFO_TITLE, 2), "Second Wind");
+    EXPECT_EQ(info(MCI_INFO_TITLE, 1), "");
+}
+
+// Played through paranoia's checked reads, frame for frame, across a track boundary.
+TEST_F(RealDriveTest, APlayAcrossATrackBoundaryIsBitExact) {
+    scenario();
+    openDrive();
+    ASSERT_EQ(play(MCI_WAIT | MCI_FROM | MCI_TO, 1500, 2500), 0u);
+    EXPECT_EQ(played(), "1:66150..88200, 2:0..22050");
+}
+
+// A scratch that paranoia's retries get through plays as the disc holds it; one that never reads
+// plays as silence of exactly its sector, and the run goes on to its end.
+TEST_F(RealDriveTest, ScratchesPlayThroughOrAsSilenceOfTheirLength) {
+    const struct {
+        const char* scratch;
+        std::string heard;
+    } cases[] = {
+        {"scratch 100 3", "1:0..88200, 2:0..44100, 3:0..44100"},
+        {"scratch 100 always", "1:0..58800, 1:59388..88200, 2:0..44100, 3:0..44100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scratch);
+        scenario(std::string(c.scratch) + "\n");
+        openDrive();
+        ASSERT_EQ(play(MCI_WAIT), 0u);
+        EXPECT_EQ(played(), c.heard);
+        EXPECT_EQ(outputFramesBetween(58799, 59388), 589u) << "the scratch's sector took its own length";
+        ASSERT_EQ(close(id), 0u);
+        opened.clear();
+    }
+}
+
+} // namespace
