@@ -28,15 +28,15 @@ class DriveHandle {
     int fd_;
 };
 
+// A drive spinning a disc up says it is not ready (the disc is in; reading it waits until it has
+// spun up); CDS_DISC_OK, or a drive that cannot tell (CDS_NO_INFO): reading the disc will show.
 DiscPresence presenceFor(int driveStatus) {
     switch (driveStatus) {
     case CDS_TRAY_OPEN:
         return DiscPresence::TrayOpen;
     case CDS_NO_DISC:
-    case CDS_DRIVE_NOT_READY:
         return DiscPresence::NoDisc;
     default:
-        // CDS_DISC_OK, or a drive that cannot tell (CDS_NO_INFO): reading the disc will show.
         return DiscPresence::DiscIn;
     }
 }

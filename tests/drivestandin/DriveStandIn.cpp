@@ -135,7 +135,11 @@ class Drive {
         return *drive;
     }
 
-    bool isDevice(const char* path) const { return path != nullptr && !device_.empty() && device_ == path; }
+    // The device path is looked up each time: a test may name it after the process started.
+    static bool isDevice(const char* path) {
+        const char* device = std::getenv("DRIVESTANDIN_DEVICE");
+        return path != nullptr && device != nullptr && *device != '\0' && std::strcmp(device, path) == 0;
+    }
     std::mutex mutex;
     std::set<int> descriptors;
 
@@ -212,9 +216,9 @@ class Drive {
     }
 
   private:
-    Drive() : device_(std::getenv("DRIVESTANDIN_DEVICE") ? std::getenv("DRIVESTANDIN_DEVICE") : "") {}
+    Drive() = default;
 
-    std::string device_, scenarioText_;
+    std::string scenarioText_;
     bool started_ = false;
     Scenario scenario_;
     Clock::time_point t0_;

@@ -1,7 +1,10 @@
 // The CD audio device on a real drive, as the kernel presents one: the stand-in (DriveStandIn.cpp,
 // preloaded) answers for /dev/sr-test0 from a disc image and a scenario, so that libcdio's Linux
 // driver, paranoia's checked reads, the drive poller and the tray moves run as they do with a drive.
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,6 +24,7 @@ class RealDriveTest : public MciTest {
   protected:
     void SetUp() override {
         MciTest::SetUp();
+        setenv("DRIVESTANDIN_DEVICE", device, 1);
         setenv("MCI_CDAUDIO_DEVICE", device, 1);
         const std::vector<std::byte> bin = discimage::discBytes(disc);
         discimage::writeWhole(dir.file("disc.bin"), bin.data(), bin.size());
@@ -118,4 +122,83 @@ TEST_F(RealDriveTest, ScratchesPlayThroughOrAsSilenceOfTheirLength) {
     }
 }
 
+// A disc that takes seconds to spin up holds up no request: the open returns with the disc not
+// ready, and a play asked for meanwhile starts once the disc has been read.
+TEST_F(RealDriveTest, ASpinningUpDiscHoldsUpNoRequest) {
+    scenario("spinup 2000\n");
+    const auto opening = std::chrono::steady_clock::now();
+    ASSERT_EQ(openType("CDAudio"), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - opening, std::chrono::milliseconds(1000));
+    EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 1u);
+    EXPECT_EQ(status(MCI_STATUS_MODE), MCI_MODE_NOT_READY);
+    ASSERT_EQ(play(0), 0u);
+    EXPECT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) == MCI_MODE_PLAY; }, 20))
+        << "the play asked for while the disc spun up did not start";
+    EXPECT_GE(std::chrono::steady_clock::now() - opening, std::chrono::milliseconds(1900));
+}
+
+// The tray as the device moves it, and a disc taken out and another put in by hand.
+TEST_F(RealDriveTest, TheTrayAndTheDiscFollowTheDrive) {
+    scenario("out 1500\nin 2500\n");
+    openDrive();
+    ASSERT_EQ(send(MCI_SET, MCI_SET_DOOR_OPEN | MCI_WAIT), 0u);
+    EXPECT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) == MCI_MODE_OPEN; }, 5))
+        << "the tray did not open";
+    EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 0u);
+    ASSERT_EQ(send(MCI_SET, MCI_SET_DOOR_CLOSED | MCI_WAIT), 0u);
+    EXPECT_TRUE(waitUntil([&] { return status(MCI_STATUS_READY) == 1; }, 10))
+        << "the disc was not read again";
+    EXPECT_TRUE(waitUntil([&] { return status(MCI_STATUS_MEDIA_PRESENT) == 0; }, 10)) << "the disc taken out";
+    EXPECT_TRUE(waitUntil([&] { return status(MCI_STATUS_READY) == 1; }, 10)) << "the disc put back";
+    EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+}
+
+// A drive unplugged while it plays: the run ends as a failure, and no request or close waits on it.
+TEST_F(RealDriveTest, ADriveUnpluggedWhilePlayingEndsTheRunAndHoldsNothingUp) {
+    unsetenv("SDL_DISKAUDIODELAY"); // in real time, so that the run is still going
+    scenario("unplug 1000\n");
+    openDrive();
+    MCI_PLAY_PARMS parms;
+    parms.dwCallback = 5;
+    ASSERT_EQ(mciSendCommandA(id, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<std::uintptr_t>(&parms)), 0u);
+    MCI_NOTIFICATION notification;
+    bool notified = false;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            while (mciGetNotification(notification))
+                notified = notified || notification.dwCallback == 5;
+            return notified;
+        },
+        20))
+        << "no notification of the run's end";
+    EXPECT_EQ(notification.wNotify, MCI_NOTIFY_FAILURE);
+    EXPECT_NE(status(MCI_STATUS_MODE), MCI_MODE_PLAY);
+    const auto closing = std::chrono::steady_clock::now();
+    ASSERT_EQ(close(id), 0u);
+    opened.clear();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::milliseconds(500));
+}
+
+// A drive that cannot tell its status: the disc is read all the same.
+TEST_F(RealDriveTest, ADriveWithoutStatusIsReadAllTheSame) {
+    scenario("noinfo\n");
+    openDrive();
+    EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+}
+
 } // namespace
+
+// The stand-in answers only when it is preloaded: the program starts itself again with it (and
+// tells a sanitizer's runtime that it need not be the first library loaded).
+int main(int argc, char** argv) {
+    const char* preloaded = std::getenv("LD_PRELOAD");
+    if (preloaded == nullptr || std::strstr(preloaded, DRIVE_STANDIN) == nullptr) {
+        setenv("LD_PRELOAD", DRIVE_STANDIN, 1);
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
+        execv("/proc/self/exe", argv);
+        std::perror("drive_tests: starting again with the drive stand-in");
+        return 1;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
