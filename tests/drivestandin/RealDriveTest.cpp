@@ -179,6 +179,17 @@ TEST_F(RealDriveTest, ADriveUnpluggedWhilePlayingEndsTheRunAndHoldsNothingUp) {
     EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::milliseconds(500));
 }
 
+// A drive empty when the device opens: no disc, then the disc put in is read and plays.
+TEST_F(RealDriveTest, ADiscPutInAfterTheOpenIsReadAndPlays) {
+    scenario("out 0\nin 1500\nspinup 500\n");
+    ASSERT_EQ(openType("CDAudio"), 0u);
+    EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 0u);
+    ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_READY) == 1; }, 20))
+        << "the disc put in was not read";
+    ASSERT_EQ(play(MCI_WAIT | MCI_TO, 0, MCI_MAKE_MSF(0, 1, 0)), 0u);
+    EXPECT_EQ(played(), "1:0..44100");
+}
+
 // A drive that cannot tell its status: the disc is read all the same.
 TEST_F(RealDriveTest, ADriveWithoutStatusIsReadAllTheSame) {
     scenario("noinfo\n");

@@ -94,7 +94,7 @@ tool() {
 }
 
 # The helpers by concern.
-for part in display desk sound mini boxes maps discs bus; do
+for part in display desk sound mini boxes maps discs bus drive; do
     # shellcheck source=/dev/null
     source "$E2E_DIR/lib/$part.sh"
 done
