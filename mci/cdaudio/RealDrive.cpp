@@ -5,28 +5,46 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 namespace mci {
 
-namespace {
-
-// A descriptor of the drive that does not wait for a disc, closed with the object.
-class DriveHandle {
+// The drive's descriptor, opened without waiting for a disc, kept by the poller's thread from one
+// look to the next: a look is one ioctl, not an open, an ioctl and a close. The tray moves through
+// the same descriptor, since a drive ejects only for its one user. A descriptor the drive no longer
+// answers on (unplugged, replaced) is let go and the device opened again at the next look.
+class HeldDrive {
   public:
-    explicit DriveHandle(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK)) {}
-    ~DriveHandle() {
-        if (fd_ >= 0)
-            close(fd_);
+    explicit HeldDrive(std::string path) : path_(std::move(path)) {}
+    ~HeldDrive() { release(); }
+    HeldDrive(const HeldDrive&) = delete;
+    HeldDrive& operator=(const HeldDrive&) = delete;
+
+    // ioctl on the drive, opening it first if needed; -1 with errno when it cannot be asked.
+    int ask(unsigned long request, long argument) {
+        if (fd_ < 0)
+            fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0)
+            return -1;
+        const int answer = ioctl(fd_, request, argument);
+        if (answer < 0 && (errno == ENODEV || errno == EBADF || errno == ENXIO))
+            release();
+        return answer;
     }
-    DriveHandle(const DriveHandle&) = delete;
-    DriveHandle& operator=(const DriveHandle&) = delete;
-    bool opened() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
 
   private:
-    int fd_;
+    void release() {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+    std::string path_;
+    int fd_ = -1;
 };
+
+namespace {
 
 // A drive spinning a disc up says it is not ready (the disc is in; reading it waits until it has
 // spun up); CDS_DISC_OK, or a drive that cannot tell (CDS_NO_INFO): reading the disc will show.
@@ -44,34 +62,38 @@ DiscPresence presenceFor(int driveStatus) {
 // How often the drive is asked whether its tray is open and a disc is in.
 constexpr std::chrono::milliseconds pollPeriod{250};
 
-DriveState stateOf(const std::string& device) {
-    const DriveHandle drive(device);
-    if (!drive.opened())
-        return {DiscPresence::NoDisc, {}};
-    const int status = ioctl(drive.fd(), CDROM_DRIVE_STATUS, CDSL_CURRENT);
-    return {status < 0 ? DiscPresence::DiscIn : presenceFor(status), {}};
+DriveState stateOf(HeldDrive& drive) {
+    const int status = drive.ask(CDROM_DRIVE_STATUS, CDSL_CURRENT);
+    if (status < 0)
+        return {errno == ENOENT || errno == ENODEV || errno == ENXIO ? DiscPresence::NoDisc
+                                                                     : DiscPresence::DiscIn,
+                {}};
+    return {presenceFor(status), {}};
 }
 
-MCIERROR moveTray(const std::string& device, unsigned long request) {
-    const DriveHandle drive(device);
-    if (!drive.opened())
-        return MCIERR_CD_NO_ACCESS;
-    return ioctl(drive.fd(), request, 0) == 0 ? 0 : MCIERR_HARDWARE;
+MCIERROR moveTray(HeldDrive& drive, unsigned long request) {
+    return drive.ask(request, 0) == 0          ? 0
+           : errno == EACCES || errno == EPERM ? MCIERR_CD_NO_ACCESS
+                                               : MCIERR_HARDWARE;
 }
 
 } // namespace
 
 // Only CD drives answer the question of what they can do.
 MCIERROR RealDrive::check() const {
-    const DriveHandle drive(path());
-    if (!drive.opened())
+    const int fd = open(path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return MCIERR_CD_NO_ACCESS;
-    return ioctl(drive.fd(), CDROM_GET_CAPABILITY, 0) < 0 ? MCIERR_CD_NOT_A_DRIVE : 0;
+    const bool drive = ioctl(fd, CDROM_GET_CAPABILITY, 0) >= 0;
+    close(fd);
+    return drive ? 0 : MCIERR_CD_NOT_A_DRIVE;
 }
 
+// The held descriptor belongs to the poller's functions, which run on its thread (and once, at the
+// start, on the caller's, before that thread exists).
 RealDrive::RealDrive(std::string path)
-    : Drive(std::move(path), DiscFormat::RealDrive),
-      poller_(DrivePoller::start([device = this->path()] { return stateOf(device); }, pollPeriod)) {}
+    : Drive(std::move(path), DiscFormat::RealDrive), held_(std::make_shared<HeldDrive>(this->path())),
+      poller_(DrivePoller::start([held = held_] { return stateOf(*held); }, pollPeriod)) {}
 
 RealDrive::~RealDrive() {
     poller_->stop();
@@ -82,12 +104,12 @@ DriveState RealDrive::state() const {
 }
 
 MCIERROR RealDrive::eject() {
-    poller_->moveTray([device = path()] { return moveTray(device, CDROMEJECT); }, DiscPresence::TrayOpen);
+    poller_->moveTray([held = held_] { return moveTray(*held, CDROMEJECT); }, DiscPresence::TrayOpen);
     return 0;
 }
 
 MCIERROR RealDrive::closeTray() {
-    poller_->moveTray([device = path()] { return moveTray(device, CDROMCLOSETRAY); }, DiscPresence::NoDisc);
+    poller_->moveTray([held = held_] { return moveTray(*held, CDROMCLOSETRAY); }, DiscPresence::NoDisc);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // A real CD drive, a block device such as /dev/sr0. Its tray and disc are asked of the drive
 // itself through a descriptor opened without blocking (a blocking open may close the tray and
-// wait for the disc), on a poller's thread: a request reads the state last seen and never waits
-// on the medium, and the tray moves on that thread too.
+// wait for the disc) and kept between looks, on a poller's thread: a request reads the state last
+// seen and never waits on the medium, and the tray moves on that thread too.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,8 @@
 #include "mci/cdaudio/DrivePoller.h"
 
 namespace mci {
+
+class HeldDrive;
 
 class RealDrive : public Drive {
   public:
@@ -28,6 +30,7 @@ class RealDrive : public Drive {
 
   private:
     // The poller's thread may outlive the drive: what it runs holds copies, never the drive.
+    std::shared_ptr<HeldDrive> held_;
     std::shared_ptr<DrivePoller> poller_;
 };
 
