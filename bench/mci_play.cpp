@@ -146,10 +146,19 @@ int FirstSample(MCIDEVICEID id, int runs) {
     return 0;
 }
 
+// Opens the CD audio device and waits (at most 30 s) until its disc has been read: a real drive's
+// open does not wait for that.
 MCIDEVICEID OpenCd() {
     MCI_OPEN_PARMSA open{};
     open.lpstrDeviceType = "CDAudio";
-    return Check(Send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_WAIT, open), "open CDAudio") ? open.wDeviceID : 0;
+    if (!Check(Send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_WAIT, open), "open CDAudio"))
+        return 0;
+    MCI_STATUS_PARMS ready{};
+    ready.dwItem = MCI_STATUS_READY;
+    for (const double started = NowMs(); NowMs() - started < 30000; usleep(1000))
+        if (Send(open.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, ready) == 0 && ready.dwReturn != 0)
+            break;
+    return open.wDeviceID;
 }
 
 void CloseDevice(MCIDEVICEID id) {

@@ -17,7 +17,7 @@ control_runs=${BENCH_CONTROL_RUNS:-20}
 restart_runs=${BENCH_RESTART_RUNS:-5}
 only=${BENCH_ONLY:-}
 for part in ${only//,/ }; do
-    case $part in startup | wav | midi | cd | images | mini | desk | control) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, images, mini, desk, control)" >&2 && exit 2 ;; esac
+    case $part in startup | wav | midi | cd | images | mini | desk | control | drive) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, images, mini, desk, control, drive)" >&2 && exit 2 ;; esac
 done
 
 bash scripts/build.sh bench >/dev/null
@@ -32,8 +32,8 @@ verdict() { awk -v ok="$1" 'BEGIN { print ok ? "ok" : "OVER TARGET" }'; }
 # want PART: the part is to run (BENCH_ONLY is empty or names it).
 want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
 
-want startup || want mini || want desk && start_xvfb
-want wav || want midi || want cd || want images || want mini || want desk || want control && start_pulse && pulse_pid=${STARTED[-1]}
+want startup || want mini || want desk || want drive && start_xvfb
+want wav || want midi || want cd || want images || want mini || want desk || want control || want drive && start_pulse && pulse_pid=${STARTED[-1]}
 # The media layer plays through libpulse by itself when a sound server answers (SDL_AUDIODRIVER
 # unset), as on a desktop; SDL's PulseAudio output is measured beside it for reference.
 unset SDL_AUDIODRIVER
@@ -278,6 +278,44 @@ if want desk; then
         "$click_med" "$click_worst" "$(verdict "$(awk -v m="$click_med" 'BEGIN { print m <= 30 }')")"
     printf '  a track heard to its Metadata signal:  median %5.1f ms, worst %5.1f ms   target median <= 100 ms   %s\n' \
         "$track_med" "$track_worst" "$(verdict "$(awk -v m="$track_med" 'BEGIN { print m <= 100 }')")"
+fi
+
+# --- a CD drive as the kernel presents one: the drive stand-in (tests/drivestandin) -------------------
+if want drive; then
+    command -v cd-paranoia >/dev/null || fail "cd-paranoia is not installed (scripts/setup.sh installs it)"
+    standin=$BUILD_DIR/tests/drivestandin/libdrivestandin.so
+    [ -f "$standin" ] || fail "no drive stand-in at $standin"
+    "$TOOLS_DIR/disctool" write "$WORK/drive60.cue" 60 >/dev/null
+    printf 'image %s\ntracks 0\n' "$WORK/drive60.bin" >"$WORK/drive60.scenario"
+    drive_env=(LD_PRELOAD="$standin" DRIVESTANDIN_DEVICE=/dev/sr-test0 MCI_CDAUDIO_DEVICE=/dev/sr-test0)
+    cpu_ours="" cpu_theirs=""
+    for ((run = 1; run <= play_runs; run++)); do
+        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(env "${drive_env[@]}" DRIVESTANDIN_SCENARIO="$WORK/drive60.scenario" "$bin/cputime" "$bin/mci_play" cd 1)"
+        [ "$status" = 0 ] || fail "mci_play cd 1 on the stand-in drive failed (status $status)"
+        awk -v w="$wall" 'BEGIN { exit !(w >= 59.5) }' || fail "the 60 s track ended after $wall s"
+        cpu_ours+="$cpu "
+        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(env "${drive_env[@]}" DRIVESTANDIN_SCENARIO="$WORK/drive60.scenario" "$bin/cputime" cd-paranoia -q -d /dev/sr-test0 1 "$WORK/ripped.wav")"
+        [ "$status" = 0 ] || fail "cd-paranoia on the stand-in drive failed (status $status)"
+        cpu_theirs+="$cpu "
+    done
+    c_ours=$(median_of "$cpu_ours") c_theirs=$(median_of "$cpu_theirs")
+    echo "A 60 s track from the stand-in drive through paranoia, played (into the null sink) against cd-paranoia's rip"
+    printf '  CPU   ours %.3f s   cd-paranoia %.3f s   ratio %.2f   target <= 1.00   %s\n' "$c_ours" "$c_theirs" \
+        "$(awk -v a="$c_ours" -v b="$c_theirs" 'BEGIN { print a / b }')" \
+        "$(verdict "$(awk -v a="$c_ours" -v b="$c_theirs" 'BEGIN { print a <= b }')")"
+    echo "  runs: ours ${cpu_ours}s; cd-paranoia ${cpu_theirs}s"
+
+    "$TOOLS_DIR/pcmtool" write "$WORK/desk.wav" 5 >/dev/null
+    "$TOOLS_DIR/midtool" write "$WORK/desk.mid" 5 16
+    "$TOOLS_DIR/disctool" write "$WORK/spin.cue" 3 3 3 >/dev/null
+    printf 'image %s\ntracks 0 225 450\nspinup 5000\nout 2000\nin 3000\n' "$WORK/spin.bin" >"$WORK/spin.scenario"
+    out=$(env "${drive_env[@]}" DRIVESTANDIN_SCENARIO="$WORK/spin.scenario" "$bin/desk_stall" "$WORK/desk.wav" "$WORK/desk.mid" /dev/sr-test0) ||
+        fail "desk_stall on the stand-in drive failed: $out"
+    read -r _ worst step <<<"$(grep '^worst_ms ' <<<"$out")"
+    echo "The desk player's message loop on the stand-in drive (a 5 s spin-up, the disc out and back in meanwhile)"
+    printf '  worst stall %6.2f ms (%s)   target <= 20 ms   %s\n' "$worst" "$step" \
+        "$(verdict "$(awk -v w="$worst" 'BEGIN { print w <= 20 }')")"
+    grep '^cd \|^exit' <<<"$out" | sed -E 's/ +worst_ms / /' | paste -sd ',' | sed 's/,/, /g; s/^/      /'
 fi
 
 # --- the control path: requests while the sound server is frozen, then gone ----------------------------

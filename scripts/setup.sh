@@ -17,8 +17,8 @@ packages=(
   openbox
   # a private session bus and a client of the desktop's media controls
   dbus-daemon dbus-bin playerctl
-  # benchmarks: FluidSynth's own command line renders the MIDI floor
-  fluidsynth
+  # benchmarks: FluidSynth's own command line renders the MIDI floor, cd-paranoia rips the drive floor
+  fluidsynth cd-paranoia
   # installing: the validators of the desktop entries and metainfo, and what CPack's Debian
   # package reads its dependencies with
   desktop-file-utils appstream dpkg-dev file

@@ -14,10 +14,11 @@ namespace mci {
 namespace {
 
 // How long an open waits for the disc already in the drive to be read: an image reads in a few
-// milliseconds, so its figures are there when a player asks for them next. A real drive spinning
-// up takes seconds, which no window may wait for: the disc is "not ready" until it has been read,
-// and a player shows it once it is (a play asked for meanwhile starts then).
-constexpr std::chrono::milliseconds discReadLimit{150};
+// milliseconds, so its figures are there when a player asks for them next. A real drive takes tens
+// of milliseconds for its table of contents, and seconds when it spins the disc up, which no window
+// may wait for: its open does not wait. Until it has been read the disc is "not ready", a player
+// shows it once it is, and a play asked for meanwhile starts then.
+constexpr std::chrono::milliseconds imageReadLimit{150};
 
 // A disc image reads in milliseconds. MCI_CDAUDIO_SPINUP_MS gives a virtual drive the spin-up of a
 // real one, each disc taking that long (at most 30 s) to read, to try the players against slow
@@ -43,8 +44,10 @@ MCIERROR openCdAudio(const char* element, std::unique_ptr<Device>& device) {
     if (MCIERROR error = chooseDrive(element, drive))
         return error;
     DiscLoader::ReadDisc loader = loaderFor(*drive);
+    const bool image = drive->format() != DiscFormat::RealDrive;
     auto cd = std::make_unique<CdAudioDevice>(std::move(drive), std::move(loader));
-    cd->settle(discReadLimit);
+    if (image)
+        cd->settle(imageReadLimit);
     device = std::move(cd);
     return 0;
 }
