@@ -17,6 +17,10 @@
 //   scratch LSN TIMES       the sector fails TIMES reads, then reads; `scratch LSN always`: never reads
 //   unplug AT               the drive is gone from then on: the node missing, ENODEV on a descriptor
 //   noinfo                  the drive cannot tell its status (CDS_NO_INFO)
+//
+// It also makes a disk's read errors: DRIVESTANDIN_FAULTY_FILE names a file (a disc image's .bin)
+// whose reads with pread() fail with EIO where DRIVESTANDIN_FAULTY_SECTORS says, as "SECTOR:TIMES"
+// words (TIMES a count, or "always"), counting 2,352-byte sectors from the file's start.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/cdrom.h>
@@ -540,10 +544,63 @@ int control(int fd, unsigned long request, void* argument) {
     return fail(EINVAL);
 }
 
+// The faulty file's descriptors and how often each of its bad sectors still fails.
+struct FaultyFile {
+    std::mutex mutex;
+    std::set<int> descriptors;
+    std::map<long, long> failures;
+    bool read = false;
+
+    static FaultyFile& instance() {
+        static FaultyFile* const file = new FaultyFile;
+        return *file;
+    }
+    static bool named(const char* path) {
+        const char* faulty = std::getenv("DRIVESTANDIN_FAULTY_FILE");
+        return path != nullptr && faulty != nullptr && std::strcmp(faulty, path) == 0;
+    }
+    void opened(int fd) {
+        std::lock_guard lock(mutex);
+        descriptors.insert(fd);
+        if (read)
+            return;
+        read = true;
+        std::istringstream words(
+            std::getenv("DRIVESTANDIN_FAULTY_SECTORS") ? std::getenv("DRIVESTANDIN_FAULTY_SECTORS") : "");
+        for (std::string word; words >> word;) {
+            const std::size_t colon = word.find(':');
+            const std::string times = colon == std::string::npos ? "always" : word.substr(colon + 1);
+            failures[std::atol(word.c_str())] = times == "always" ? always : std::atol(times.c_str());
+        }
+    }
+    // Whether a read of `bytes` at `offset` meets a sector that fails this time.
+    bool fails(int fd, std::size_t bytes, off_t offset) {
+        std::lock_guard lock(mutex);
+        if (descriptors.count(fd) == 0)
+            return false;
+        for (auto& [sector, left] : failures) {
+            const off_t start = static_cast<off_t>(sector * static_cast<long>(sectorBytes));
+            if (left != 0 && start < offset + static_cast<off_t>(bytes) &&
+                offset < start + static_cast<off_t>(sectorBytes)) {
+                if (left > 0)
+                    --left;
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+int openedFile(const char* path, int fd) {
+    if (fd >= 0 && FaultyFile::named(path))
+        FaultyFile::instance().opened(fd);
+    return fd;
+}
+
 int openAt(int directory, const char* path, int flags, mode_t mode, const char* name) {
     if (Drive::instance().isDevice(path))
         return openDevice(flags);
-    return real<int (*)(int, const char*, int, ...)>(name)(directory, path, flags, mode);
+    return openedFile(path, real<int (*)(int, const char*, int, ...)>(name)(directory, path, flags, mode));
 }
 
 mode_t modeOf(int flags, va_list arguments) {
@@ -561,7 +618,7 @@ int open(const char* path, int flags, ...) {
     va_end(arguments);
     if (Drive::instance().isDevice(path))
         return openDevice(flags);
-    return real<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+    return openedFile(path, real<int (*)(const char*, int, ...)>("open")(path, flags, mode));
 }
 
 int open64(const char* path, int flags, ...) {
@@ -571,7 +628,7 @@ int open64(const char* path, int flags, ...) {
     va_end(arguments);
     if (Drive::instance().isDevice(path))
         return openDevice(flags);
-    return real<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+    return openedFile(path, real<int (*)(const char*, int, ...)>("open64")(path, flags, mode));
 }
 
 int openat(int directory, const char* path, int flags, ...) {
@@ -598,11 +655,28 @@ int __open64_2(const char* path, int flags) {
     return open64(path, flags);
 }
 
+ssize_t pread(int fd, void* buffer, size_t bytes, off_t offset) {
+    if (FaultyFile::instance().fails(fd, bytes, offset))
+        return fail(EIO);
+    return real<ssize_t (*)(int, void*, size_t, off_t)>("pread")(fd, buffer, bytes, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t bytes, off64_t offset) {
+    if (FaultyFile::instance().fails(fd, bytes, offset))
+        return fail(EIO);
+    return real<ssize_t (*)(int, void*, size_t, off64_t)>("pread64")(fd, buffer, bytes, offset);
+}
+
 int close(int fd) {
     {
         Drive& drive = Drive::instance();
         std::lock_guard lock(drive.mutex);
         drive.descriptors.erase(fd);
+    }
+    {
+        FaultyFile& faulty = FaultyFile::instance();
+        std::lock_guard lock(faulty.mutex);
+        faulty.descriptors.erase(fd);
     }
     return real<int (*)(int)>("close")(fd);
 }

@@ -197,6 +197,23 @@ TEST_F(RealDriveTest, ADriveWithoutStatusIsReadAllTheSame) {
     EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
 }
 
+// A disc image on a disk with a bad spot: an I/O error that passes is read again and the sector
+// plays as it is; one that stays plays as silence of its sector's length, and the run goes on.
+TEST_F(RealDriveTest, AnImagesReadErrorsAreTriedAgainOrPlayAsSilence) {
+    const std::string cue = dir.file("image.cue");
+    discimage::writeDiscImage(cue, disc);
+    setenv("MCI_CDAUDIO_DEVICE", cue.c_str(), 1);
+    setenv("DRIVESTANDIN_FAULTY_FILE", dir.file("image.bin").c_str(), 1);
+    setenv("DRIVESTANDIN_FAULTY_SECTORS", "100:1 120:always", 1);
+    ASSERT_EQ(openType("CDAudio"), 0u);
+    ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_READY) == 1; }, 10));
+    ASSERT_EQ(play(MCI_WAIT), 0u);
+    unsetenv("DRIVESTANDIN_FAULTY_FILE");
+    EXPECT_EQ(played(), "1:0..70560, 1:71148..88200, 2:0..44100, 3:0..44100");
+    EXPECT_EQ(outputFramesBetween(70559, 71148), 589u) << "the bad sector took its own length";
+    EXPECT_EQ(status(MCI_STATUS_LAST_ERROR), 0u);
+}
+
 } // namespace
 
 // The stand-in answers only when it is preloaded: the program starts itself again with it (and
