@@ -598,9 +598,24 @@ int openedFile(const char* path, int fd) {
 }
 
 int openAt(int directory, const char* path, int flags, mode_t mode, const char* name) {
-    if (Drive::instance().isDevice(path))
+    if (Drive::isDevice(path))
         return openDevice(flags);
     return openedFile(path, real<int (*)(int, const char*, int, ...)>(name)(directory, path, flags, mode));
+}
+
+// The stat family: the device's node, or the system's answer. struct stat and stat64 are one
+// layout on the machines this runs on.
+static_assert(sizeof(struct stat) == sizeof(struct stat64), "stat64 is not stat here");
+template <class Info> int statPath(const char* name, const char* path, Info* info) {
+    if (Drive::isDevice(path))
+        return fakeStat(reinterpret_cast<struct stat*>(info));
+    return real<int (*)(const char*, Info*)>(name)(path, info);
+}
+
+template <class Info> int statDescriptor(const char* name, int fd, Info* info) {
+    if (isOurs(fd))
+        return fakeStat(reinterpret_cast<struct stat*>(info));
+    return real<int (*)(int, Info*)>(name)(fd, info);
 }
 
 mode_t modeOf(int flags, va_list arguments) {
@@ -616,7 +631,7 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    if (Drive::instance().isDevice(path))
+    if (Drive::isDevice(path))
         return openDevice(flags);
     return openedFile(path, real<int (*)(const char*, int, ...)>("open")(path, flags, mode));
 }
@@ -626,7 +641,7 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    if (Drive::instance().isDevice(path))
+    if (Drive::isDevice(path))
         return openDevice(flags);
     return openedFile(path, real<int (*)(const char*, int, ...)>("open64")(path, flags, mode));
 }
@@ -698,55 +713,43 @@ int ioctl(int fd, unsigned long request, ...) {
 }
 
 int stat(const char* path, struct stat* info) {
-    if (Drive::instance().isDevice(path))
-        return fakeStat(info);
-    return real<int (*)(const char*, struct stat*)>("stat")(path, info);
+    return statPath("stat", path, info);
 }
 
 int stat64(const char* path, struct stat64* info) {
-    if (Drive::instance().isDevice(path))
-        return fakeStat(reinterpret_cast<struct stat*>(info));
-    return real<int (*)(const char*, struct stat64*)>("stat64")(path, info);
+    return statPath("stat64", path, info);
 }
 
 int lstat(const char* path, struct stat* info) {
-    if (Drive::instance().isDevice(path))
-        return fakeStat(info);
-    return real<int (*)(const char*, struct stat*)>("lstat")(path, info);
+    return statPath("lstat", path, info);
 }
 
 int lstat64(const char* path, struct stat64* info) {
-    if (Drive::instance().isDevice(path))
-        return fakeStat(reinterpret_cast<struct stat*>(info));
-    return real<int (*)(const char*, struct stat64*)>("lstat64")(path, info);
+    return statPath("lstat64", path, info);
 }
 
 int fstat(int fd, struct stat* info) {
-    if (isOurs(fd))
-        return fakeStat(info);
-    return real<int (*)(int, struct stat*)>("fstat")(fd, info);
+    return statDescriptor("fstat", fd, info);
 }
 
 int fstat64(int fd, struct stat64* info) {
-    if (isOurs(fd))
-        return fakeStat(reinterpret_cast<struct stat*>(info));
-    return real<int (*)(int, struct stat64*)>("fstat64")(fd, info);
+    return statDescriptor("fstat64", fd, info);
 }
 
 int fstatat(int directory, const char* path, struct stat* info, int flags) {
-    if (Drive::instance().isDevice(path))
+    if (Drive::isDevice(path))
         return fakeStat(info);
     return real<int (*)(int, const char*, struct stat*, int)>("fstatat")(directory, path, info, flags);
 }
 
 int fstatat64(int directory, const char* path, struct stat64* info, int flags) {
-    if (Drive::instance().isDevice(path))
+    if (Drive::isDevice(path))
         return fakeStat(reinterpret_cast<struct stat*>(info));
     return real<int (*)(int, const char*, struct stat64*, int)>("fstatat64")(directory, path, info, flags);
 }
 
 int access(const char* path, int mode) {
-    if (Drive::instance().isDevice(path)) {
+    if (Drive::isDevice(path)) {
         struct stat info {};
         return fakeStat(&info);
     }
