@@ -13,7 +13,7 @@
 namespace {
 
 class RunEndTest : public DeskFormTest {
-  protected:
+  public:
     void TearDown() override {
         unsetenv("MCI_CDAUDIO_DEVICE");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -46,31 +46,34 @@ class RunEndTest : public DeskFormTest {
     }
 };
 
-// No sound output at all: Play returns at once, its run fails, and the window stops and says why,
-// for a file and for a disc alike.
-TEST_F(RunEndTest, APlayThatCannotSoundEndsAsAStopThatSaysWhy) {
-    for (const bool disc : {false, true}) {
-        SCOPED_TRACE(disc ? "a disc" : "a file");
-        setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
-        if (disc) {
-            InsertDisc();
-            OpenCd();
-        } else {
-            ChooseWav(3);
-        }
-        MessageBoxCatcher boxes;
-        form->PlayButton->Click();
-        EXPECT_EQ(form->Status->Caption(), "Play");
-        ASSERT_TRUE(RunEventLoopUntil([&] { return !boxes.Seen().empty(); }, 10))
-            << "the failure was not said";
-        EXPECT_EQ(boxes.Seen()[0].text, "No audio output is available.");
-        ExpectStopped();
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        form->PlayButton->Click();
-        EXPECT_TRUE(RunEventLoopUntil([&] { return form->MediaPlayer1->Mode() == mpPlaying; }, 10))
-            << "Play plays again once an output is there";
-        form->EndButton->Click();
-    }
+// No sound output at all: Play returns at once, its run fails, and the window stops and says why;
+// Play plays again once an output is there. Each source in a process of its own: SDL's audio,
+// once started with a driver, stays with it while any output of the process holds it.
+void ExpectAPlayWithoutOutputToStopAndSayWhy(RunEndTest& test, TForm1& form) {
+    MessageBoxCatcher boxes;
+    form.PlayButton->Click();
+    EXPECT_EQ(form.Status->Caption(), "Play");
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !boxes.Seen().empty(); }, 10)) << "the failure was not said";
+    EXPECT_EQ(boxes.Seen()[0].text, "No audio output is available.");
+    test.ExpectStopped();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    form.PlayButton->Click();
+    EXPECT_TRUE(RunEventLoopUntil([&] { return form.MediaPlayer1->Mode() == mpPlaying; }, 10))
+        << "Play plays again once an output is there";
+    form.EndButton->Click();
+}
+
+TEST_F(RunEndTest, AFilePlayedWithoutOutputEndsAsAStopThatSaysWhy) {
+    setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+    ChooseWav(3);
+    ExpectAPlayWithoutOutputToStopAndSayWhy(*this, *form);
+}
+
+TEST_F(RunEndTest, ADiscPlayedWithoutOutputEndsAsAStopThatSaysWhy) {
+    setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+    InsertDisc();
+    OpenCd();
+    ExpectAPlayWithoutOutputToStopAndSayWhy(*this, *form);
 }
 
 TEST_F(RunEndTest, AFileCutShortWhilePlayingEndsAsAStopThatSaysWhy) {
