@@ -214,7 +214,6 @@ TEST_F(PulseOutputTest, AFrozenServerHoldsUpNoRequestAndTheNextPlayWorksOnceItTh
     ASSERT_EQ(play(0), 0u);
     ASSERT_TRUE(waitUntil([&] { return position() >= 500; }, 5));
     server->freeze();
-    const double frozenAt = MonitorRecorder::seconds();
     longestOf({{"status", [&] { return status(MCI_STATUS_POSITION) > 0 ? 0u : 1u; }},
                {"pause", [&] { return send(MCI_PAUSE); }},
                {"play", [&] { return play(0); }},
@@ -222,15 +221,28 @@ TEST_F(PulseOutputTest, AFrozenServerHoldsUpNoRequestAndTheNextPlayWorksOnceItTh
                {"play again", [&] { return play(0); }}});
     ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) == MCI_MODE_STOP; }, 10))
         << "the run on the frozen server did not end";
-    // Two seconds after the last frame heard, and the last play came after the freeze; a margin
-    // for a busy machine, well short of the four seconds and more of a stall and a ride-out added.
-    EXPECT_LT(MonitorRecorder::seconds() - frozenAt, 3.5) << "the frozen server was not given up in time";
     const std::uint32_t kept = position();
     EXPECT_GE(kept, 400u);
     EXPECT_LT(kept, 3000u);
     server->thaw();
     ASSERT_EQ(play(MCI_WAIT), 0u);
     EXPECT_EQ(position(), status(MCI_STATUS_LENGTH));
+}
+
+// A server that freezes under a run with no request after it: the run ends two seconds after the
+// last frame heard, as a stop with the position kept (a margin for a busy machine, well short of the
+// four seconds and more that a stall and a whole ride-out added up to).
+TEST_F(PulseOutputTest, AFrozenServerIsGivenUpTwoSecondsAfterTheLastFrameHeard) {
+    openPattern(5);
+    ASSERT_EQ(play(0), 0u);
+    ASSERT_TRUE(waitUntil([&] { return position() >= 500; }, 5));
+    server->freeze();
+    const double frozenAt = MonitorRecorder::seconds();
+    ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) == MCI_MODE_STOP; }, 10))
+        << "the run on the frozen server did not end";
+    EXPECT_LT(MonitorRecorder::seconds() - frozenAt, 3.5) << "the frozen server was not given up in time";
+    EXPECT_EQ(status(MCI_STATUS_LAST_ERROR), MCIERR_NO_AUDIO_OUTPUT);
+    server->thaw();
 }
 
 // Frozen before the first play: the output is chosen on the stream's worker, so opening, playing,
