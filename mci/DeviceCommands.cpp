@@ -21,8 +21,10 @@ MCIERROR play(Device& device, std::uintptr_t flags, std::uintptr_t params,
     const auto* parms = recordAt<MCI_PLAY_PARMS>(params);
     if (parms == nullptr && (flags & (MCI_FROM | MCI_TO)))
         return MCIERR_MISSING_PARAMETER;
-    const auto from = valueIf(flags & MCI_FROM, parms ? parms->dwFrom : 0);
-    const auto to = valueIf(flags & MCI_TO, parms ? parms->dwTo : 0);
+    // Only the fields the flags name are read: a caller without MCI_FROM or MCI_TO may pass a
+    // shorter record (the generic one).
+    const auto from = (flags & MCI_FROM) ? std::optional(parms->dwFrom) : std::nullopt;
+    const auto to = (flags & MCI_TO) ? std::optional(parms->dwTo) : std::nullopt;
     return device.play(from, to, (flags & MCI_WAIT) != 0, notify);
 }
 

@@ -217,7 +217,7 @@ TEST_F(NotifyTest, ADiscPlayingIntoItsNextTrackSignalsTheChange) {
     discimage::writeDiscImage(cue, {{60}, {300}, {60}}); // 0.8 s, 4 s, 0.8 s
     ASSERT_EQ(openType("CDAudio"), 0u);
     ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_READY) == 1; }, 10));
-    ASSERT_EQ(send(MCI_PLAY, 0), 0u);
+    ASSERT_EQ(play(0), 0u);
     ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_POSITION) > 100; }, 10));
     taken();
     ASSERT_EQ(status(MCI_STATUS_CURRENT_TRACK), 1u);
