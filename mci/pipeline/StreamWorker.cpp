@@ -238,7 +238,7 @@ StreamWorker::RunEnd StreamWorker::run(std::uint64_t& from, StreamRequest& reque
     publishRun(request.generation, from, false);
     if (from >= request.end)
         return {};
-    if (MCIERROR error = startRun(from, request.end, answerLimit))
+    if (MCIERROR error = startRun(from, request.end, answerLimit, request.generation))
         return {0, error, newerRequest(request.generation)};
     publishRun(request.generation, from, true);
     for (;;) {
@@ -251,7 +251,10 @@ StreamWorker::RunEnd StreamWorker::run(std::uint64_t& from, StreamRequest& reque
 }
 
 // Positions the source, reads the first few frames and opens the output on them.
-MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end, std::chrono::milliseconds limit) {
+// A request that came while the first frames were read (a slow drive) and does not let the run go
+// on is served instead: the output is not opened for a run that is over already.
+MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end, std::chrono::milliseconds limit,
+                                std::optional<std::uint64_t> generation) {
     if (MCIERROR error = source_->prepare())
         return error;
     if (!source_->seek(from))
@@ -262,6 +265,10 @@ MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end, std::chro
     sourceDone_ = false;
     cutShort_ = 0;
     fillRing(startFrames(format_));
+    if (generation)
+        if (const std::optional<StreamRequest> next = newerRequest(*generation);
+            next && !(next->kind == StreamRequest::Kind::Play && !next->from && next->end == end))
+            return MCIERR_HARDWARE; // not heard of: the newer request is served
     return openOutput(limit);
 }
 

@@ -97,7 +97,8 @@ class StreamWorker {
     std::optional<StreamRequest> newerRequest(std::uint64_t generation);
     StreamRequest serve(StreamRequest request);
     RunEnd run(std::uint64_t& from, StreamRequest& request);
-    MCIERROR startRun(std::uint64_t from, std::uint64_t end, std::chrono::milliseconds answerLimit);
+    MCIERROR startRun(std::uint64_t from, std::uint64_t end, std::chrono::milliseconds answerLimit,
+                      std::optional<std::uint64_t> generation = std::nullopt);
     std::optional<RunEnd> keepFeeding(std::uint64_t from, StreamRequest& request, Clock::time_point& heard);
     bool rideOut(std::uint64_t& from, const StreamRequest& request, Clock::time_point lastHeard);
     MCIERROR openOutput(std::chrono::milliseconds answerLimit);
