@@ -597,6 +597,13 @@ int openedFile(const char* path, int fd) {
     return fd;
 }
 
+// open and open64 (name), openat and openat64 (with a directory): the device, or the system's file.
+int openPath(const char* name, const char* path, int flags, mode_t mode) {
+    if (Drive::isDevice(path))
+        return openDevice(flags);
+    return openedFile(path, real<int (*)(const char*, int, ...)>(name)(path, flags, mode));
+}
+
 int openAt(int directory, const char* path, int flags, mode_t mode, const char* name) {
     if (Drive::isDevice(path))
         return openDevice(flags);
@@ -631,9 +638,7 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    if (Drive::isDevice(path))
-        return openDevice(flags);
-    return openedFile(path, real<int (*)(const char*, int, ...)>("open")(path, flags, mode));
+    return openPath("open", path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -641,9 +646,7 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    if (Drive::isDevice(path))
-        return openDevice(flags);
-    return openedFile(path, real<int (*)(const char*, int, ...)>("open64")(path, flags, mode));
+    return openPath("open64", path, flags, mode);
 }
 
 int openat(int directory, const char* path, int flags, ...) {
