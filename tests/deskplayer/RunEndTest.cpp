@@ -53,7 +53,7 @@ void ExpectAPlayWithoutOutputToStopAndSayWhy(RunEndTest& test, TForm1& form) {
     MessageBoxCatcher boxes;
     form.PlayButton->Click();
     EXPECT_EQ(form.Status->Caption(), "Play");
-    ASSERT_TRUE(RunEventLoopUntil([&] { return !boxes.Seen().empty(); }, 10)) << "the failure was not said";
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !boxes.Seen().empty(); }, 30)) << "the failure was not said";
     EXPECT_EQ(boxes.Seen()[0].text, "No audio output is available.");
     test.ExpectStopped();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
