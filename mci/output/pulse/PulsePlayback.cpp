@@ -79,6 +79,10 @@ void PulsePlayback::finish() {
 // tells exactly how many it took. What it took is played (a server that can take frames back
 // from its device counts them out again).
 std::uint64_t PulsePlayback::close() {
+    // Nothing more is written: a write while the cork is answered would leave the server's count
+    // of what it took out of date (read_index_corrupt), and the count would fall back to the
+    // interpolated clock, which may run a few frames ahead of what was taken.
+    closing_ = true;
     if (ready() && connection_.complete(pa_stream_cork(stream_, 1, nullptr, nullptr)) &&
         connection_.complete(pa_stream_update_timing_info(stream_, nullptr, nullptr)))
         lastPlayed_ = exactFramesPlayed();
@@ -121,7 +125,7 @@ bool PulsePlayback::ready() const {
 // Writes what the server asks for, as far as the ring has it; drains once the run is finished and
 // written, or tries again shortly when the ring ran dry before the server had enough.
 void PulsePlayback::writeFromRing() {
-    if (!ready() || drainOperation_ != nullptr)
+    if (!ready() || drainOperation_ != nullptr || closing_)
         return;
     std::size_t wanted = pa_stream_writable_size(stream_);
     while (wanted != static_cast<std::size_t>(-1) && wanted >= format_.bytesPerFrame() && writeChunk(wanted))

@@ -76,6 +76,7 @@ class PulsePlayback {
     std::uint64_t written_ = 0;    // frames written to the stream
     std::uint64_t lastPlayed_ = 0; // the position last read from the server's clock
     bool finished_ = false;
+    bool closing_ = false; // close() has begun: nothing more is written
     bool drained_ = false;
     bool failed_ = false;
 };
