@@ -14,9 +14,10 @@ struct OpenTrays {
     std::map<std::string, ImageSignature> ejected;
 };
 
+// Never destroyed: a worker still ending at exit may ask for a tray.
 OpenTrays& openTrays() {
-    static OpenTrays trays;
-    return trays;
+    static OpenTrays* const trays = new OpenTrays;
+    return *trays;
 }
 
 } // namespace
