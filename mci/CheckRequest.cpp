@@ -21,7 +21,7 @@ std::uintptr_t flagsOf(unsigned message) {
     case MCI_GETDEVCAPS:
         return anyRequest | MCI_GETDEVCAPS_ITEM;
     case MCI_INFO:
-        return anyRequest | MCI_INFO_TITLE | MCI_INFO_PERFORMER | MCI_TRACK;
+        return anyRequest | MCI_INFO_TITLE | MCI_INFO_PERFORMER | MCI_INFO_REFUSAL | MCI_TRACK;
     }
     return anyRequest;
 }

@@ -14,7 +14,7 @@
 namespace mci {
 
 enum class SeekTarget { Start, End, Position };
-enum class TextItem { Title, Performer };
+enum class TextItem { Title, Performer, Refusal };
 
 class Device {
   public:
@@ -35,9 +35,11 @@ class Device {
     virtual MCIERROR status(std::uint32_t item, std::optional<std::uint32_t> track,
                             std::uintptr_t& value) = 0;
     virtual MCIERROR capability(std::uint32_t item, std::uintptr_t& value) = 0;
-    // Answers an MCI_INFO text, for one track when track is given. Only a disc has texts.
-    virtual MCIERROR info(TextItem, std::optional<std::uint32_t>, std::string&) {
-        return MCIERR_UNSUPPORTED_FUNCTION;
+    // Answers an MCI_INFO text, for one track when track is given. Only a disc has texts; a device
+    // that refuses nothing of its medium answers no refusal.
+    virtual MCIERROR info(TextItem item, std::optional<std::uint32_t>, std::string& text) {
+        text.clear();
+        return item == TextItem::Refusal ? 0 : MCIERR_UNSUPPORTED_FUNCTION;
     }
 };
 

@@ -82,12 +82,14 @@ std::size_t fittingLength(const std::string& text, std::size_t size) {
 
 MCIERROR info(Device& device, std::uintptr_t flags, std::uintptr_t params) {
     auto* parms = recordAt<MCI_INFO_PARMSA>(params);
-    if ((flags & MCI_INFO_TITLE) && (flags & MCI_INFO_PERFORMER))
+    const std::uintptr_t items = flags & (MCI_INFO_TITLE | MCI_INFO_PERFORMER | MCI_INFO_REFUSAL);
+    if ((items & (items - 1)) != 0 || ((flags & MCI_INFO_REFUSAL) && (flags & MCI_TRACK)))
         return MCIERR_FLAGS_NOT_COMPATIBLE;
-    if (parms == nullptr || parms->lpstrReturn == nullptr || parms->dwRetSize == 0 ||
-        !(flags & (MCI_INFO_TITLE | MCI_INFO_PERFORMER)))
+    if (parms == nullptr || parms->lpstrReturn == nullptr || parms->dwRetSize == 0 || items == 0)
         return MCIERR_MISSING_PARAMETER;
-    const TextItem item = (flags & MCI_INFO_TITLE) ? TextItem::Title : TextItem::Performer;
+    const TextItem item = (flags & MCI_INFO_TITLE)       ? TextItem::Title
+                          : (flags & MCI_INFO_PERFORMER) ? TextItem::Performer
+                                                         : TextItem::Refusal;
     std::string text;
     if (MCIERROR error = device.info(item, valueIf(flags & MCI_TRACK, parms->dwTrack), text))
         return error;

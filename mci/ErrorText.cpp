@@ -78,6 +78,17 @@ const char* findText(MCIERROR code) {
     return nullptr;
 }
 
+bool isSystemError(MCIERROR code) {
+    return code >= MCIERR_SYSTEM_FIRST && code <= MCIERR_SYSTEM_LAST;
+}
+
+// The system's own words for its error number.
+std::string systemText(MCIERROR code) {
+    char buffer[128];
+    const char* said = strerror_r(static_cast<int>(code - MCIERR_SYSTEM_FIRST), buffer, sizeof buffer);
+    return std::string("The file could not be read: the system reported an error (") + said + ").";
+}
+
 // A driver that cannot be loaded is told with the reason the loader gave, which names the file.
 std::string fullText(MCIERROR code, const char* text) {
     if (code != MCIERR_CANNOT_LOAD_DRIVER)
@@ -90,11 +101,14 @@ std::string fullText(MCIERROR code, const char* text) {
 
 bool mciGetErrorStringA(MCIERROR code, char* buffer, unsigned size) {
     const char* found = findText(code);
+    const bool known = found != nullptr || isSystemError(code);
     if (buffer == nullptr || size == 0)
-        return found != nullptr;
-    const std::string text = found ? fullText(code, found) : std::string();
+        return known;
+    const std::string text = isSystemError(code) ? systemText(code)
+                             : found             ? fullText(code, found)
+                                                 : std::string();
     const std::size_t length = std::min<std::size_t>(text.size(), size - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
-    return found != nullptr;
+    return known;
 }

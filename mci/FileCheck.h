@@ -1,5 +1,6 @@
 // The checks every device that plays a file makes before handing the name to its decoder, so that
-// a missing file, a folder and an unreadable file each give their own error.
+// a missing file, a folder and an unreadable file each give their own error, and an error of the
+// system is never told as a fault of the file's contents.
 #pragma once
 
 #include "mci/mci.h"
@@ -7,5 +8,12 @@
 namespace mci {
 
 MCIERROR checkReadableFile(const char* path);
+
+// The system's error (errno) opening the file or reading its start, 0 when they succeed. Asked when
+// a decoder refuses a file: a decoder reports a read that failed as a file it does not recognise.
+int startReadError(const char* path);
+
+// MCIERR_SYSTEM for startReadError's error when there is one, else `refusal`.
+MCIERROR refusalOrSystemError(const char* path, MCIERROR refusal);
 
 } // namespace mci

@@ -51,6 +51,10 @@ inline constexpr std::uintptr_t MCI_GETDEVCAPS_ITEM = 1u << 14;
 // Which text MCI_INFO answers: one of the two. With MCI_TRACK, that track's; else the disc's.
 inline constexpr std::uintptr_t MCI_INFO_TITLE = 1u << 15;
 inline constexpr std::uintptr_t MCI_INFO_PERFORMER = 1u << 16;
+// Or, instead of a text of the medium, why the medium in the device cannot be played, in words that
+// name the file at fault (a disc image refused: its sheet, the file and what is wrong); empty when
+// nothing is refused. Asked without a disc, as it answers for one that could not be read.
+inline constexpr std::uintptr_t MCI_INFO_REFUSAL = 1u << 17;
 
 // Items of MCI_STATUS. With MCI_TRACK, POSITION gives the start of that track and LENGTH its length.
 inline constexpr std::uint32_t MCI_STATUS_POSITION = 1;
@@ -129,6 +133,13 @@ inline constexpr MCIERROR MCIERR_CD_SHEET_FILE_MISSING = 37;
 inline constexpr MCIERROR MCIERR_CD_SHEET_FILE_UNREADABLE = 38;
 inline constexpr MCIERROR MCIERR_CD_SHEET_AUDIO_FORMAT = 39;
 inline constexpr MCIERROR MCIERR_CD_SHEET_NOT_A_FILE = 40;
+// An error of the system while a file was looked at or read (an I/O error, a folder without
+// permission, ...): the code carries the system's errno, and its text says what the system said.
+inline constexpr MCIERROR MCIERR_SYSTEM_FIRST = 0x1000;
+inline constexpr MCIERROR MCIERR_SYSTEM_LAST = MCIERR_SYSTEM_FIRST + 0xFFF;
+constexpr MCIERROR MCIERR_SYSTEM(int errnum) {
+    return MCIERR_SYSTEM_FIRST + (static_cast<MCIERROR>(errnum) & 0xFFF);
+}
 
 // Notifications. A request sent with MCI_NOTIFY posts one when it completes: a request that is done
 // when it returns, at once (and none when it fails); a play without MCI_WAIT when its run ends:

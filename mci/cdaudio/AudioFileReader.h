@@ -23,9 +23,11 @@ class AudioFileReader {
 };
 
 // The module's entry (kind "audiofile"): opens a file, or says why not: MCIERR_CD_SHEET_FILE_MISSING,
-// MCIERR_CD_SHEET_FILE_UNREADABLE, or MCIERR_CD_SHEET_AUDIO_FORMAT for a file that is not 44.1 kHz
-// 16-bit stereo (it would play at the wrong speed or with a changed sound).
-using AudioFileReaderFactory = MCIERROR (*)(const std::string& path,
-                                            std::unique_ptr<AudioFileReader>& reader);
+// MCIERR_CD_SHEET_FILE_UNREADABLE for a file that is no audio file libsndfile reads, MCIERR_SYSTEM
+// when the system could not read it, or MCIERR_CD_SHEET_AUDIO_FORMAT for a file that is not
+// 44.1 kHz 16-bit stereo (it would play at the wrong speed or with a changed sound); `format` then
+// gets what it is instead ("96000 Hz 24-bit stereo").
+using AudioFileReaderFactory = MCIERROR (*)(const std::string& path, std::unique_ptr<AudioFileReader>& reader,
+                                            std::string& format);
 
 } // namespace mci

@@ -11,11 +11,11 @@ CdAudioDevice::LoadedDisc::LoadedDisc(const DriveState& state, std::unique_ptr<D
 
 CdAudioDevice::CdAudioDevice(std::shared_ptr<Drive> drive, DiscLoader::ReadDisc loader)
     : drive_(std::move(drive)) {
-    loader_ = DiscLoader::start(
-        drive_, std::move(loader),
-        [this](const DriveState& state, MCIERROR error, std::unique_ptr<DiscReader> reader) {
-            deliver(state, error, std::move(reader));
-        });
+    loader_ = DiscLoader::start(drive_, std::move(loader),
+                                [this](const DriveState& state, MCIERROR error, std::string reason,
+                                       std::unique_ptr<DiscReader> reader) {
+                                    deliver(state, error, std::move(reason), std::move(reader));
+                                });
 }
 
 // No delivery comes after the loader has stopped; a read in progress ends on the loader's thread.
@@ -35,13 +35,14 @@ void CdAudioDevice::settle(std::chrono::milliseconds limit) {
 
 // On the loader's thread: the disc read becomes the loaded one, and a play kept meanwhile starts. A
 // disc that left the drive meanwhile is dropped again at the next request.
-void CdAudioDevice::deliver(const DriveState& state, MCIERROR error, std::unique_ptr<DiscReader> reader) {
+void CdAudioDevice::deliver(const DriveState& state, MCIERROR error, std::string reason,
+                            std::unique_ptr<DiscReader> reader) {
     {
         std::lock_guard lock(mutex_);
         if (asked_ != state)
             return;
         if (error != 0) {
-            failure_ = LoadFailure{state, error};
+            failure_ = LoadFailure{state, error, std::move(reason)};
             if (pendingPlay_)
                 lastError_ = error;
             dropPendingPlay(MCI_NOTIFY_FAILURE);
@@ -185,6 +186,10 @@ MCIERROR CdAudioDevice::capability(std::uint32_t item, std::uintptr_t& value) {
 
 MCIERROR CdAudioDevice::info(TextItem item, std::optional<std::uint32_t> track, std::string& text) {
     std::lock_guard lock(mutex_);
+    if (item == TextItem::Refusal) {
+        text = refusal();
+        return 0;
+    }
     if (MCIERROR error = requireDisc())
         return error;
     const DiscText& texts = disc_->source.text();
@@ -225,6 +230,19 @@ void CdAudioDevice::followDrive() {
     asked_ = now;
     failure_.reset();
     loader_->ask(now);
+}
+
+// Why the disc in the drive could not be read, naming the drive or image; empty while nothing is
+// refused.
+std::string CdAudioDevice::refusal() {
+    followDrive();
+    if (!failure_ || presence_ != DiscPresence::DiscIn)
+        return {};
+    if (!failure_->reason.empty())
+        return failure_->reason;
+    char text[256];
+    mciGetErrorStringA(failure_->error, text, sizeof text);
+    return drive_->path() + ": " + text;
 }
 
 // The loader reads the disc asked for, and has not failed on it.

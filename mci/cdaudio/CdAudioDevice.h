@@ -57,13 +57,16 @@ class CdAudioDevice : public Device {
     struct LoadFailure {
         DriveState state;
         MCIERROR error;
+        std::string reason; // in words, naming the drive or image; may be empty
     };
 
     void followDrive();
     // Forgets a play kept while the disc is read; its notification, if any, is posted with value.
     void dropPendingPlay(unsigned notifyValue);
-    void deliver(const DriveState& state, MCIERROR error, std::unique_ptr<DiscReader> reader);
+    void deliver(const DriveState& state, MCIERROR error, std::string reason,
+                 std::unique_ptr<DiscReader> reader);
     bool reading() const;
+    std::string refusal();
     MCIERROR requireDisc();
     std::uint32_t mode() const;
     MCIERROR discStatus(std::uint32_t item, std::uintptr_t& value) const;

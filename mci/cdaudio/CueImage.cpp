@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "mci/Modules.h"
 #include "mci/cdaudio/CdTime.h"
@@ -26,17 +28,54 @@ MCIERROR openRaw(const std::string& path, int& descriptor, std::uint64_t& bytes)
         return error;
     descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
-        return errno == ENOENT ? MCIERR_CD_SHEET_FILE_MISSING : MCIERR_CD_SHEET_FILE_UNREADABLE;
+        return errno == ENOENT ? MCIERR_CD_SHEET_FILE_MISSING : MCIERR_SYSTEM(errno);
     struct stat info {};
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
-        return MCIERR_CD_SHEET_FILE_UNREADABLE;
+    if (fstat(descriptor, &info) != 0)
+        return MCIERR_SYSTEM(errno);
+    if (!S_ISREG(info.st_mode))
+        return MCIERR_CD_SHEET_NOT_A_FILE;
     bytes = static_cast<std::uint64_t>(info.st_size);
     return 0;
 }
 
-MCIERROR openAudio(const std::string& path, std::unique_ptr<AudioFileReader>& reader) {
+MCIERROR openAudio(const std::string& path, std::unique_ptr<AudioFileReader>& reader, std::string& format) {
     const auto open = moduleConstant<AudioFileReaderFactory>("cdwave", "audiofile");
-    return open ? open(path, reader) : MCIERR_CANNOT_LOAD_DRIVER;
+    return open ? open(path, reader, format) : MCIERR_CANNOT_LOAD_DRIVER;
+}
+
+std::string msfText(std::uint32_t sectors) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u:%02u:%02u", sectors / 75 / 60, sectors / 75 % 60, sectors % 75);
+    return text;
+}
+
+// How a reason names a file: by the track it holds, as the sheet names it.
+std::string fileNamed(const CueFile& file) {
+    const auto own =
+        std::find_if(file.tracks.begin(), file.tracks.end(), [](const CueTrack& t) { return !t.gapOnly; });
+    const std::string name = "\"" + std::filesystem::path(file.path).filename().string() + "\"";
+    return own == file.tracks.end() ? "the file " + name
+                                    : "track " + std::to_string(own->number) + "'s file " + name;
+}
+
+// What is wrong with a file of the sheet, in words.
+std::string fileReason(const CueFile& file, MCIERROR error, const std::string& format) {
+    const std::string named = fileNamed(file);
+    if (error >= MCIERR_SYSTEM_FIRST && error <= MCIERR_SYSTEM_LAST)
+        return named + " cannot be read: " + std::strerror(static_cast<int>(error - MCIERR_SYSTEM_FIRST));
+    switch (error) {
+    case MCIERR_CD_SHEET_FILE_MISSING:
+        return named + " cannot be found";
+    case MCIERR_CD_SHEET_NOT_A_FILE:
+        return named + " is not a regular file (a folder, a device, a pipe or a socket)";
+    case MCIERR_CD_SHEET_AUDIO_FORMAT:
+        return named + " is " + format + "; a disc image must be 44.1 kHz 16-bit stereo";
+    case MCIERR_CD_SHEET_FILE_UNREADABLE:
+        return named + " is not an audio file that can be read";
+    case MCIERR_CANNOT_LOAD_DRIVER:
+        return named + " needs the audio file reader, which cannot be loaded (" + moduleFailure() + ")";
+    }
+    return named + " cannot be played";
 }
 
 // Where a track's sectors begin in its file: its INDEX 00 when it has one, else its INDEX 01.
@@ -72,6 +111,8 @@ class CueImage::Layout {
         std::uint32_t cursor = 0;
         for (std::size_t i = 0; i < file.tracks.size(); ++i) {
             const CueTrack& track = file.tracks[i];
+            if (track.gapOnly)
+                continue; // sectors of the track before, laid out with its own
             emitFile(cursor, track.index01);
             cursor = track.index01;
             emitSilence(track.pregap);
@@ -140,32 +181,52 @@ class CueImage::Layout {
     std::vector<CdTrack> tracks_;
 };
 
-MCIERROR CueImage::open(const CueSheet& sheet, std::unique_ptr<CueImage>& image) {
+MCIERROR CueImage::open(const CueSheet& sheet, std::unique_ptr<CueImage>& image, std::string* reason) {
     std::unique_ptr<CueImage> opened(new CueImage);
     opened->text_.disc = {sheet.title, sheet.performer};
     Layout layout(*opened);
+    std::string format;
+    const auto refuse = [&](const CueFile& file, MCIERROR error, std::string why = {}) {
+        if (reason != nullptr)
+            *reason = why.empty() ? fileReason(file, error, format) : std::move(why);
+        return error;
+    };
     for (const CueFile& file : sheet.files) {
         OpenFile& open = opened->files_.emplace_back();
         std::vector<std::uint64_t> trackBytes = trackByteOffsets(file);
+        const CueTrack& last = file.tracks.back();
         std::uint64_t sectors = 0;
         if (file.type == CueFileType::Wave) {
-            if (MCIERROR error = openAudio(file.path, open.audio))
-                return error;
-            if (std::any_of(file.tracks.begin(), file.tracks.end(),
-                            [](const CueTrack& t) { return !t.audio; }))
-                return MCIERR_CD_SHEET_INVALID;
+            if (MCIERROR error = openAudio(file.path, open.audio, format))
+                return refuse(file, error);
+            if (const auto data = std::find_if(file.tracks.begin(), file.tracks.end(),
+                                               [](const CueTrack& t) { return !t.audio; });
+                data != file.tracks.end())
+                return refuse(file, MCIERR_CD_SHEET_INVALID,
+                              "track " + std::to_string(data->number) + " is a data track in an audio file");
             sectors = (open.audio->frames() + framesPerSector - 1) / framesPerSector;
         } else {
             std::uint64_t bytes = 0;
             if (MCIERROR error = openRaw(file.path, open.descriptor, bytes))
-                return error;
+                return refuse(file, error);
             open.bigEndian = file.type == CueFileType::Motorola;
-            const CueTrack& last = file.tracks.back();
-            const std::uint64_t before = trackBytes.back();
-            sectors = bytes < before ? 0 : firstIndex(last) + (bytes - before) / last.sectorBytes;
+            // The sectors up to the end, each track's taking its own size.
+            std::size_t track = 0;
+            while (track + 1 < trackBytes.size() && trackBytes[track + 1] <= bytes)
+                ++track;
+            const CueTrack& within = file.tracks[track];
+            sectors = bytes < trackBytes[track]
+                          ? bytes / within.sectorBytes
+                          : firstIndex(within) + (bytes - trackBytes[track]) / within.sectorBytes;
         }
-        if (sectors <= file.tracks.back().index01 || sectors > 100 * 60 * 75) // past a CD's length
-            return MCIERR_CD_SHEET_FILE_UNREADABLE;
+        const std::uint32_t lastStart = last.gapOnly ? firstIndex(last) : last.index01;
+        // A file that ends where the gap appended to it starts holds no sector of that gap.
+        if (last.gapOnly ? sectors < lastStart || sectors == 0 : sectors <= lastStart)
+            return refuse(file, MCIERR_CD_SHEET_FILE_UNREADABLE,
+                          fileNamed(file) + " ends at " + msfText(static_cast<std::uint32_t>(sectors)) +
+                              ", before its last index at " + msfText(lastStart));
+        if (sectors > 100 * 60 * 75) // past a CD's length
+            return refuse(file, MCIERR_CD_SHEET_FILE_UNREADABLE, fileNamed(file) + " is longer than a CD");
         layout.file(static_cast<int>(opened->files_.size() - 1), file, std::move(trackBytes),
                     static_cast<std::uint32_t>(sectors));
     }

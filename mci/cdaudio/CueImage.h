@@ -23,9 +23,11 @@ namespace mci {
 class CueImage {
   public:
     // Opens every file the sheet names. MCIERR_CD_SHEET_FILE_MISSING, MCIERR_CD_SHEET_FILE_UNREADABLE
-    // (also for a file shorter than its indexes), MCIERR_CD_SHEET_AUDIO_FORMAT, or
-    // MCIERR_CD_SHEET_INVALID for a sheet whose WAVE file holds a data track.
-    static MCIERROR open(const CueSheet& sheet, std::unique_ptr<CueImage>& image);
+    // (also for a file shorter than its indexes), MCIERR_CD_SHEET_AUDIO_FORMAT, MCIERR_SYSTEM, or
+    // MCIERR_CD_SHEET_INVALID for a sheet whose WAVE file holds a data track. `reason`, when given,
+    // gets what is wrong in words, naming the file and its track.
+    static MCIERROR open(const CueSheet& sheet, std::unique_ptr<CueImage>& image,
+                         std::string* reason = nullptr);
     ~CueImage();
     CueImage(const CueImage&) = delete;
     CueImage& operator=(const CueImage&) = delete;

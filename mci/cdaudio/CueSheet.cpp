@@ -1,14 +1,17 @@
 #include "mci/cdaudio/CueSheet.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 
 #include "mci/cdaudio/CueText.h"
 
@@ -113,7 +116,39 @@ std::string resolved(const std::filesystem::path& folder, const std::string& nam
     return exact.string();
 }
 
-// Reads the sheet line by line; `folder` resolves its file names.
+// The extensions of a disc's file, in the order they are preferred when several are there.
+constexpr const char* discFileExtensions[] = {".bin", ".img", ".raw", ".wav", ".flac"};
+
+bool hasExtension(const std::filesystem::path& path, const char* extension) {
+    return strcasecmp(path.extension().c_str(), extension) == 0;
+}
+
+// The file of the sheet's own name beside it, with an extension a disc's file has, in any case;
+// empty when there is none.
+std::string ownNameFile(const std::filesystem::path& sheet) {
+    const std::string stem = sheet.stem().string();
+    std::error_code error;
+    std::string found;
+    std::size_t rank = std::size(discFileExtensions);
+    for (const auto& entry : std::filesystem::directory_iterator(sheet.parent_path(), error)) {
+        const std::filesystem::path& name = entry.path();
+        if (strcasecmp(name.stem().c_str(), stem.c_str()) != 0)
+            continue;
+        for (std::size_t i = 0; i < rank; ++i)
+            if (hasExtension(name, discFileExtensions[i]) && entry.is_regular_file(error)) {
+                found = name.string();
+                rank = i;
+            }
+    }
+    return found;
+}
+
+bool missing(const std::string& path) {
+    return sheetFileCheck(path) == MCIERR_CD_SHEET_FILE_MISSING;
+}
+
+// Reads the sheet line by line; `folder` resolves its file names. A line it cannot take, or a sheet
+// that is not whole, leaves what is wrong in problem().
 class SheetReader {
   public:
     SheetReader(CueSheet& sheet, std::filesystem::path folder) : sheet_(sheet), folder_(std::move(folder)) {}
@@ -138,42 +173,72 @@ class SheetReader {
     }
 
     // Every track has its INDEX 01, and the indexes of each file never go back.
-    bool complete() const {
+    bool complete() {
         std::size_t tracks = 0;
         for (const CueFile& file : sheet_.files) {
             std::optional<std::uint32_t> last; // the INDEX 01 of the file's track before
             for (const CueTrack& track : file.tracks) {
                 const std::uint32_t first = track.index00.value_or(track.index01);
-                if (track.index01 == unset || first > track.index01 || (last && first <= *last))
-                    return false;
-                last = track.index01;
-                ++tracks;
+                const std::string name = "track " + std::to_string(track.number);
+                if (!track.gapOnly && track.index01 == unset)
+                    return fail(name + " has no INDEX 01");
+                if (!track.gapOnly && first > track.index01)
+                    return fail(name + "'s INDEX 00 comes after its INDEX 01");
+                if (last && first <= *last)
+                    return fail(name + " starts before the track before it");
+                last = track.gapOnly ? first : track.index01;
+                tracks += track.gapOnly ? 0 : 1;
             }
             if (file.tracks.empty())
-                return false;
+                return fail("the file \"" + file.name + "\" has no track");
         }
-        return tracks > 0 && tracks <= 99;
+        if (tracks == 0)
+            return fail("it lists no track");
+        return tracks <= 99 || fail("it lists more than 99 tracks");
     }
 
+    const std::string& problem() const { return problem_; }
+
   private:
+    bool fail(std::string what) {
+        problem_ = std::move(what);
+        return false;
+    }
+
+    // A FILE line. A track of the file before that has its INDEX 00 there but no INDEX 01 yet has
+    // its gap appended to that file: the track itself goes on in this one.
     bool file(const std::vector<std::string>& words) {
         if (words.size() < 3)
-            return false;
+            return fail("FILE gives no file type");
         const std::optional<CueFileType> type = fileTypeOf(words.back());
         if (!type)
-            return false;
-        sheet_.files.push_back({resolved(folder_, words[1]), *type, {}});
+            return fail("FILE's type \"" + words.back() + "\" is not one a disc image holds");
+        std::optional<CueTrack> continued;
+        if (CueTrack* before = current(); before != nullptr && before->index01 == unset && before->index00) {
+            continued = *before;
+            continued->index00.reset();
+            before->gapOnly = true;
+        }
+        sheet_.files.push_back({words[1], resolved(folder_, words[1]), *type, {}});
+        if (continued)
+            sheet_.files.back().tracks.push_back(*continued);
         return true;
     }
 
     bool track(const std::vector<std::string>& words) {
-        if (sheet_.files.empty() || words.size() < 3 || words[1].size() > 2)
-            return false;
+        if (sheet_.files.empty())
+            return fail("TRACK comes before any FILE");
+        if (words.size() < 3)
+            return fail("TRACK gives no mode");
         CueTrack track;
         track.number = static_cast<std::uint32_t>(std::atoi(words[1].c_str()));
-        if (track.number < 1 || track.number > 99 || (lastNumber_ != 0 && track.number <= lastNumber_) ||
-            !readMode(words[2], track))
-            return false;
+        if (words[1].size() > 2 || track.number < 1 || track.number > 99)
+            return fail("track number \"" + words[1] + "\" is not 1 to 99");
+        if (lastNumber_ != 0 && track.number <= lastNumber_)
+            return fail("track " + std::to_string(track.number) + " comes after track " +
+                        std::to_string(lastNumber_));
+        if (!readMode(words[2], track))
+            return fail("track mode \"" + words[2] + "\" is not a CD's");
         track.index01 = unset;
         lastNumber_ = track.number;
         sheet_.files.back().tracks.push_back(track);
@@ -188,9 +253,11 @@ class SheetReader {
 
     bool index(const std::vector<std::string>& words) {
         CueTrack* track = current();
+        if (track == nullptr)
+            return fail("INDEX comes before any TRACK of its FILE");
         const std::optional<std::uint32_t> at = words.size() >= 3 ? sectorsOf(words[2]) : std::nullopt;
-        if (track == nullptr || !at || words[1].size() > 2)
-            return false;
+        if (!at || words[1].size() > 2)
+            return fail("INDEX is not a number and a time (mm:ss:ff)");
         const int number = std::atoi(words[1].c_str());
         if (number == 0)
             track->index00 = *at;
@@ -201,9 +268,12 @@ class SheetReader {
 
     bool gap(const std::vector<std::string>& words, bool before) {
         CueTrack* track = current();
+        const char* keyword = before ? "PREGAP" : "POSTGAP";
+        if (track == nullptr)
+            return fail(std::string(keyword) + " comes before any TRACK");
         const std::optional<std::uint32_t> length = words.size() >= 2 ? sectorsOf(words[1]) : std::nullopt;
-        if (track == nullptr || !length)
-            return false;
+        if (!length)
+            return fail(std::string(keyword) + " is not a time (mm:ss:ff)");
         (before ? track->pregap : track->postgap) = *length;
         return true;
     }
@@ -220,52 +290,128 @@ class SheetReader {
     CueSheet& sheet_;
     std::filesystem::path folder_;
     std::uint32_t lastNumber_ = 0;
+    std::string problem_;
 };
+
+// The sheet's bytes, read whole; the system's errno when it cannot be read.
+int readWhole(const std::string& path, std::string& bytes, bool& tooLarge) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return errno;
+    bytes.assign(largestCueSheet + 1, '\0');
+    std::size_t got = 0;
+    int error = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(descriptor, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(descriptor);
+    tooLarge = got > largestCueSheet;
+    bytes.resize(got);
+    return error;
+}
+
+// The sheet's lines, each without its end (LF or CR LF), after a UTF-8 byte order mark if any.
+template <class EachLine> void forEachLine(const std::string& bytes, EachLine each) {
+    std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    while (start < bytes.size()) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        if (!each(std::string_view(bytes).substr(start, end - start)))
+            return;
+        start = end + 1;
+    }
+}
 
 } // namespace
 
-MCIERROR readCueSheet(const std::string& path, CueSheet& sheet) {
+MCIERROR readCueSheet(const std::string& path, CueSheet& sheet, std::string* reason) {
     sheet = {};
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
+    std::string ignored;
+    std::string& why = reason != nullptr ? *reason : ignored;
+    why.clear();
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        why = std::string("cannot be read: ") + std::strerror(error);
+        return MCIERR_SYSTEM(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = "is not a regular file";
         return MCIERR_CD_UNREADABLE;
-    if (size > largestCueSheet)
+    }
+    std::string bytes;
+    bool tooLarge = false;
+    if (const int error = readWhole(path, bytes, tooLarge)) {
+        why = std::string("cannot be read: ") + std::strerror(error);
+        return MCIERR_SYSTEM(error);
+    }
+    if (tooLarge) {
+        why = "is larger than 1 MB, which no cue sheet is";
         return MCIERR_CD_SHEET_INVALID;
-    std::ifstream in(path, std::ios::binary);
-    SheetReader reader(sheet, std::filesystem::path(path).parent_path());
-    for (std::string line; std::getline(in, line);)
-        if (!reader.line(wordsOf(line)))
-            return MCIERR_CD_SHEET_INVALID;
-    if (in.bad())
-        return MCIERR_CD_UNREADABLE;
-    return reader.complete() ? 0 : MCIERR_CD_SHEET_INVALID;
+    }
+    const std::filesystem::path sheetPath(path);
+    SheetReader reader(sheet, sheetPath.parent_path());
+    std::size_t number = 0;
+    bool read = true;
+    forEachLine(bytes, [&](std::string_view line) {
+        ++number;
+        read = reader.line(wordsOf(std::string(line)));
+        return read;
+    });
+    if (!read) {
+        why = "line " + std::to_string(number) + ": " + reader.problem();
+        return MCIERR_CD_SHEET_INVALID;
+    }
+    if (!reader.complete()) {
+        why = reader.problem();
+        return MCIERR_CD_SHEET_INVALID;
+    }
+    if (sheet.files.size() == 1 && missing(sheet.files[0].path)) {
+        if (std::string own = ownNameFile(sheetPath); !own.empty()) {
+            CueFile& file = sheet.files[0];
+            if (hasExtension(own, ".wav") || hasExtension(own, ".flac"))
+                file.type = CueFileType::Wave;
+            else if (file.type == CueFileType::Wave)
+                file.type = CueFileType::Binary;
+            file.path = std::move(own);
+        }
+    }
+    return 0;
 }
 
 MCIERROR sheetFileCheck(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? MCIERR_CD_SHEET_FILE_MISSING
-                                                   : MCIERR_CD_SHEET_FILE_UNREADABLE;
+        return errno == ENOENT || errno == ENOTDIR ? MCIERR_CD_SHEET_FILE_MISSING : MCIERR_SYSTEM(errno);
     return S_ISREG(info.st_mode) ? 0 : MCIERR_CD_SHEET_NOT_A_FILE;
 }
 
 // Only the FILE lines are read: what a drive watches is asked for far more often than a disc is read.
 std::vector<std::string> cueFilesOf(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::file_size(path, error) > largestCueSheet || error)
+    std::string bytes;
+    bool tooLarge = false;
+    if (readWhole(path, bytes, tooLarge) != 0 || tooLarge)
         return {};
-    std::ifstream in(path, std::ios::binary);
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const std::filesystem::path sheet(path);
     std::vector<std::string> files;
-    for (std::string line; std::getline(in, line);) {
+    forEachLine(bytes, [&](std::string_view line) {
         const std::size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || strncasecmp(line.c_str() + start, "FILE", 4) != 0)
-            continue;
-        const std::vector<std::string> words = wordsOf(line);
+        if (start == std::string::npos || strncasecmp(line.data() + start, "FILE", 4) != 0)
+            return true;
+        const std::vector<std::string> words = wordsOf(std::string(line));
         if (words.size() >= 3 && named(words[0], "FILE"))
-            files.push_back(resolved(folder, words[1]));
-    }
+            files.push_back(resolved(sheet.parent_path(), words[1]));
+        return true;
+    });
+    if (files.size() == 1 && missing(files[0]))
+        if (std::string own = ownNameFile(sheet); !own.empty())
+            files[0] = std::move(own);
     return files;
 }
 

@@ -49,7 +49,8 @@ void DiscLoader::run() {
         lock.unlock();
 
         std::unique_ptr<DiscReader> reader;
-        const MCIERROR error = load_(*drive_, reader);
+        std::string reason;
+        const MCIERROR error = load_(*drive_, reader, reason);
 
         lock.lock();
         if (stopped_)
@@ -58,7 +59,7 @@ void DiscLoader::run() {
             continue; // the drive changed meanwhile: this disc is not wanted any more
         delivering_ = true;
         lock.unlock();
-        deliver_(state, error, std::move(reader));
+        deliver_(state, error, std::move(reason), std::move(reader));
         lock.lock();
         delivering_ = false;
         deliveredSerial_ = handled;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "mci/cdaudio/DiscReader.h"
 #include "mci/cdaudio/Drive.h"
@@ -22,8 +23,10 @@ namespace mci {
 
 class DiscLoader {
   public:
-    using ReadDisc = std::function<MCIERROR(const Drive&, std::unique_ptr<DiscReader>&)>;
-    using Delivery = std::function<void(const DriveState&, MCIERROR, std::unique_ptr<DiscReader>)>;
+    // Reads the drive's disc, or says why not: the error, and the reason in words (may be empty).
+    using ReadDisc = std::function<MCIERROR(const Drive&, std::unique_ptr<DiscReader>&, std::string& reason)>;
+    using Delivery =
+        std::function<void(const DriveState&, MCIERROR, std::string reason, std::unique_ptr<DiscReader>)>;
 
     static std::shared_ptr<DiscLoader> start(std::shared_ptr<const Drive> drive, ReadDisc loader,
                                              Delivery deliver);

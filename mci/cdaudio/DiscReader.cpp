@@ -26,9 +26,10 @@ void quietLibcdio() {
 
 // A cue sheet is read by this layer itself, over whatever files it names; a cdrdao TOC sheet and a
 // real drive through libcdio.
-MCIERROR DiscReader::open(const Drive& drive, std::unique_ptr<DiscReader>& reader) {
+MCIERROR DiscReader::open(const Drive& drive, std::unique_ptr<DiscReader>& reader, std::string& reason) {
+    reason.clear();
     if (drive.format() == DiscFormat::CueSheet)
-        return openCueSheet(drive.path(), reader);
+        return openCueSheet(drive.path(), reader, reason);
     quietLibcdio();
     CdIo_t* cdio = cdio_open(drive.path().c_str(),
                              drive.format() == DiscFormat::CdrdaoToc ? DRIVER_CDRDAO : DRIVER_LINUX);
@@ -36,6 +37,8 @@ MCIERROR DiscReader::open(const Drive& drive, std::unique_ptr<DiscReader>& reade
     if (!toc) {
         if (cdio != nullptr)
             cdio_destroy(cdio);
+        if (drive.format() == DiscFormat::CdrdaoToc)
+            reason = drive.path() + ": cannot be read as a cdrdao TOC sheet over the files it names";
         return MCIERR_CD_UNREADABLE;
     }
     reader.reset(new DiscReader(std::move(*toc)));
@@ -45,13 +48,18 @@ MCIERROR DiscReader::open(const Drive& drive, std::unique_ptr<DiscReader>& reade
     return 0;
 }
 
-MCIERROR DiscReader::openCueSheet(const std::string& path, std::unique_ptr<DiscReader>& reader) {
+MCIERROR DiscReader::openCueSheet(const std::string& path, std::unique_ptr<DiscReader>& reader,
+                                  std::string& reason) {
     CueSheet sheet;
-    if (MCIERROR error = readCueSheet(path, sheet))
-        return error;
+    std::string why;
+    MCIERROR error = readCueSheet(path, sheet, &why);
     std::unique_ptr<CueImage> image;
-    if (MCIERROR error = CueImage::open(sheet, image))
+    if (error == 0)
+        error = CueImage::open(sheet, image, &why);
+    if (error != 0) {
+        reason = path + ": " + why;
         return error;
+    }
     reader.reset(new DiscReader(image->toc()));
     reader->text_ = image->text();
     reader->image_ = std::move(image);

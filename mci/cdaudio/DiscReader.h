@@ -19,8 +19,9 @@ namespace mci {
 class DiscReader {
   public:
     // MCIERR_CD_UNREADABLE when libcdio cannot read a table of contents from the drive's disc; a
-    // cue sheet's own errors (CueSheet.h, CueImage.h) for one that cannot be played.
-    static MCIERROR open(const Drive& drive, std::unique_ptr<DiscReader>& reader);
+    // cue sheet's own errors (CueSheet.h, CueImage.h) for one that cannot be played, with `reason`
+    // saying why in words that name the sheet ("album.cue: track 2's file ...").
+    static MCIERROR open(const Drive& drive, std::unique_ptr<DiscReader>& reader, std::string& reason);
     ~DiscReader();
     DiscReader(const DiscReader&) = delete;
     DiscReader& operator=(const DiscReader&) = delete;
@@ -33,7 +34,8 @@ class DiscReader {
 
   private:
     explicit DiscReader(TableOfContents toc) : toc_(std::move(toc)) {}
-    static MCIERROR openCueSheet(const std::string& path, std::unique_ptr<DiscReader>& reader);
+    static MCIERROR openCueSheet(const std::string& path, std::unique_ptr<DiscReader>& reader,
+                                 std::string& reason);
     SectorRead readChecked(std::uint32_t sector, std::byte* out);
     SectorRead readAsIs(std::uint32_t sector, std::byte* out);
 

@@ -29,9 +29,9 @@ DiscLoader::ReadDisc loaderFor(const Drive& drive) {
     if (dynamic_cast<const ImageDrive*>(&drive) == nullptr || ms <= 0)
         return &DiscReader::open;
     const std::chrono::milliseconds spinUp{std::min(ms, 30000L)};
-    return [spinUp](const Drive& image, std::unique_ptr<DiscReader>& reader) {
+    return [spinUp](const Drive& image, std::unique_ptr<DiscReader>& reader, std::string& reason) {
         std::this_thread::sleep_for(spinUp);
-        return DiscReader::open(image, reader);
+        return DiscReader::open(image, reader, reason);
     };
 }
 

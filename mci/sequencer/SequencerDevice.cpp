@@ -42,7 +42,7 @@ MCIERROR openSequencer(const char* element, std::unique_ptr<Device>& device) {
         return error;
     MidiSequence sequence;
     if (MCIERROR error = errorFor(readMidiFile(element, sequence)))
-        return error;
+        return refusalOrSystemError(element, error);
     PendingSynth synth;
     if (MCIERROR error = PendingSynth::start(synthRate, synth))
         return error;

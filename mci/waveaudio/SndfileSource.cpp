@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "mci/FileCheck.h"
+
 namespace mci {
 
 namespace {
@@ -26,7 +28,7 @@ MCIERROR SndfileSource::open(const char* path, std::unique_ptr<Source>& source) 
     SF_INFO info{};
     SNDFILE* file = sf_open(path, SFM_READ, &info);
     if (file == nullptr)
-        return MCIERR_INVALID_FILE;
+        return refusalOrSystemError(path, MCIERR_INVALID_FILE);
     if (info.channels < 1 || info.channels > maxOutputChannels || info.samplerate < 1 || info.frames < 0) {
         sf_close(file);
         return MCIERR_INVALID_FILE;

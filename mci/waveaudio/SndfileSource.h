@@ -15,7 +15,7 @@ namespace mci {
 class SndfileSource : public Source {
   public:
     // Opens path; fails with MCIERR_INVALID_FILE when libsndfile cannot read it or it has more
-    // channels than the output takes.
+    // channels than the output takes, with MCIERR_SYSTEM when the system could not read it.
     static MCIERROR open(const char* path, std::unique_ptr<Source>& source);
     ~SndfileSource() override;
     SndfileSource(const SndfileSource&) = delete;

@@ -350,9 +350,10 @@ TEST_F(CdAudioTest, AnEmptyVirtualDriveOpensAndTakesTheImageOnceItAppears) {
 // the device is open is read the same way.
 TEST_F(CdAudioTest, ASlowDiscIsReadOffTheRequestingThreadAndAPlayAskedMeanwhileStartsOnceItIs) {
     discimage::writeDiscImage(cue, testDisc);
-    const auto slowly = [](const mci::Drive& drive, std::unique_ptr<mci::DiscReader>& reader) {
+    const auto slowly = [](const mci::Drive& drive, std::unique_ptr<mci::DiscReader>& reader,
+                           std::string& reason) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        return mci::DiscReader::open(drive, reader);
+        return mci::DiscReader::open(drive, reader, reason);
     };
     mci::CdAudioDevice device(std::make_shared<mci::ImageDrive>(cue, mci::DiscFormat::CueSheet), slowly);
     const auto ask = [&](std::uint32_t item) {

@@ -55,6 +55,13 @@ void writeAudioFile(const std::string& path, const std::vector<std::byte>& bytes
     sf_close(file);
 }
 
+// `count` sectors of `bytes` from sector `from`.
+std::vector<std::byte> sectorsAt(const std::vector<std::byte>& bytes, std::uint32_t from,
+                                 std::uint32_t count) {
+    return {bytes.begin() + static_cast<long>(from * sectorBytes),
+            bytes.begin() + static_cast<long>((from + count) * sectorBytes)};
+}
+
 std::vector<std::byte> swapped(std::vector<std::byte> bytes) {
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
         std::swap(bytes[i], bytes[i + 1]);
@@ -89,6 +96,16 @@ class CueImageTest : public MciTest {
         parms.dwItem = MCI_STATUS_NUMBER_OF_TRACKS;
         return mciSendCommandA(id, MCI_STATUS, MCI_WAIT | MCI_STATUS_ITEM,
                                reinterpret_cast<std::uintptr_t>(&parms));
+    }
+    // Why the disc cannot be played, as MCI_INFO answers it.
+    std::string refusal() {
+        char text[512] = "unchanged";
+        MCI_INFO_PARMSA parms;
+        parms.lpstrReturn = text;
+        parms.dwRetSize = sizeof text;
+        const MCIERROR error = mciSendCommandA(id, MCI_INFO, MCI_WAIT | MCI_INFO_REFUSAL,
+                                               reinterpret_cast<std::uintptr_t>(&parms));
+        return error ? "error " + std::to_string(error) : std::string(text);
     }
     // What a play from `from` to `to` put out, frame by frame.
     std::string playing(std::uint32_t from, std::uint32_t to) {
@@ -142,13 +159,9 @@ TEST_F(CueImageTest, EveryKindOfImagePlaysTheSameDisc) {
          pregapHeard.c_str()},
         {"one file per track, the pregap at the start of track 2's",
          [&](const TempDir& d) {
-             const auto sectorsAt = [&](std::uint32_t from, std::uint32_t count) {
-                 return std::vector<std::byte>(bin.begin() + static_cast<long>(from * sectorBytes),
-                                               bin.begin() + static_cast<long>((from + count) * sectorBytes));
-             };
-             writeBytes(d.file("01.bin"), sectorsAt(0, 150));
-             writeBytes(d.file("02.bin"), sectorsAt(150, 300));
-             writeBytes(d.file("03.bin"), sectorsAt(450, 110));
+             writeBytes(d.file("01.bin"), sectorsAt(bin, 0, 150));
+             writeBytes(d.file("02.bin"), sectorsAt(bin, 150, 300));
+             writeBytes(d.file("03.bin"), sectorsAt(bin, 450, 110));
              return "REM GENRE Test\nCATALOG 0000000000000\n"
                     "FILE \"01.bin\" BINARY\n  TRACK 01 AUDIO\n    FLAGS DCP\n"
                     "    INDEX 01 00:00:00\n"
@@ -156,6 +169,50 @@ TEST_F(CueImageTest, EveryKindOfImagePlaysTheSameDisc) {
                     "    INDEX 00 00:00:00\n    INDEX 01 00:01:00\n"
                     "FILE \"03.bin\" BINARY\n  TRACK 03 AUDIO\n    SONGWRITER \"Someone\"\n"
                     "    INDEX 01 00:00:00\n";
+         },
+         pregapHeard.c_str()},
+        {"one file per track, the pregap at the end of track 1's (gaps appended)",
+         [&](const TempDir& d) {
+             writeBytes(d.file("01.bin"), sectorsAt(bin, 0, 225));
+             writeBytes(d.file("02.bin"), sectorsAt(bin, 225, 225));
+             writeBytes(d.file("03.bin"), sectorsAt(bin, 450, 110));
+             return "FILE \"01.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                    "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 00 00:02:00\n"
+                    "FILE \"02.bin\" BINARY\n    INDEX 01 00:00:00\n"
+                    "FILE \"03.bin\" BINARY\n  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n";
+         },
+         pregapHeard.c_str()},
+        {"one FLAC file per track, gaps appended",
+         [&](const TempDir& d) {
+             writeAudioFile(d.file("01.flac"), sectorsAt(bin, 0, 225), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+             writeAudioFile(d.file("02.flac"), sectorsAt(bin, 225, 225), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+             writeAudioFile(d.file("03.flac"), sectorsAt(bin, 450, 110), SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+             return "FILE \"01.flac\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                    "  TRACK 02 AUDIO\n    INDEX 00 00:02:00\n"
+                    "FILE \"02.flac\" WAVE\n    INDEX 01 00:00:00\n"
+                    "FILE \"03.flac\" WAVE\n  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n";
+         },
+         pregapHeard.c_str()},
+        {"one file per track, no INDEX 00 at all: the pregap ends track 1's file",
+         [&](const TempDir& d) {
+             writeBytes(d.file("01.bin"), sectorsAt(bin, 0, 225));
+             writeBytes(d.file("02.bin"), sectorsAt(bin, 225, 225));
+             writeBytes(d.file("03.bin"), sectorsAt(bin, 450, 110));
+             return "FILE \"01.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                    "FILE \"02.bin\" BINARY\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n"
+                    "FILE \"03.bin\" BINARY\n  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n";
+         },
+         pregapHeard.c_str()},
+        {"a rip renamed after it was made: FILE names a file not there, the sheet's own name is",
+         [&](const TempDir& d) {
+             writeBytes(d.file("album.BIN"), bin);
+             return discimage::cueSheet("BOING.BIN", disc);
+         },
+         pregapHeard.c_str()},
+        {"a renamed rip of a WAVE file, the sheet saying BINARY",
+         [&](const TempDir& d) {
+             writeAudioFile(d.file("album.flac"), bin, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+             return discimage::cueSheet("old name.bin", disc);
          },
          pregapHeard.c_str()},
         {"PREGAP: track 2's pregap as silence the file does not hold",
@@ -180,7 +237,9 @@ TEST_F(CueImageTest, EveryKindOfImagePlaysTheSameDisc) {
             << "track 2's pregap counts in track 1";
         EXPECT_EQ(status(MCI_STATUS_LENGTH, 2), MCI_MAKE_MSF(0, 3, 0));
         EXPECT_EQ(status(MCI_STATUS_LENGTH, 3), MCI_MAKE_MSF(0, 1, 35));
-        EXPECT_EQ(playing(tmsf(1, 0, 1, 65), tmsf(2, 0, 0, 0)), kind.endOfTrackOne);
+        EXPECT_EQ(playing(tmsf(1, 0, 1, 65), tmsf(2, 0, 0, 10)),
+                  std::string(kind.endOfTrackOne) + ", 2:0.." + frames(10))
+            << "across the end of track 1 into track 2";
         EXPECT_EQ(playing(tmsf(2, 0, 0, 0), tmsf(3, 0, 0, 0)), "2:0.." + frames(225));
         EXPECT_EQ(playing(tmsf(3, 0, 0, 0), tmsf(3, 0, 1, 35)), "3:0.." + frames(110));
         ASSERT_EQ(close(id), 0u);
@@ -307,11 +366,13 @@ TEST(CueSheetText, TitlesAndPerformersAreReadAsUtf8OrWindows1252) {
     }
 }
 
-// A sheet that cannot be played: the device opens, reads as having no disc, and says why.
-TEST_F(CueImageTest, ASheetThatCannotBePlayedFailsWithItsOwnError) {
+// A sheet that cannot be played: the device opens, reads as having no disc, and says why: its
+// error, and the reason in words, naming the sheet and what is wrong with it.
+TEST_F(CueImageTest, ASheetThatCannotBePlayedFailsWithItsOwnErrorAndReason) {
     const std::vector<std::byte> bin = discimage::discBytes({{150}, {75}});
     const std::string twoTracks = "FILE a.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
                                   "  TRACK 02 AUDIO\n    INDEX 01 00:02:00\n";
+    const std::string oneWave = "FILE a.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n";
     std::string hundredTracks = "FILE a.bin BINARY\n";
     for (std::uint32_t track = 1; track <= 100; ++track) {
         char number[8];
@@ -319,66 +380,92 @@ TEST_F(CueImageTest, ASheetThatCannotBePlayedFailsWithItsOwnError) {
         hundredTracks +=
             std::string("  TRACK ") + number + " AUDIO\n    INDEX 01 " + discimage::msfText(track) + "\n";
     }
+    const auto withBin = [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); };
+    // Reads of /proc/self/mem at its start fail with an I/O error, as a failing disk's do.
+    const auto ioError = [](const std::string& path) {
+        std::filesystem::create_symlink("/proc/self/mem", path);
+    };
     const struct {
         const char* what;
-        std::string sheet;
+        std::string sheet; // "@eio": the sheet's reads fail
         std::function<void(const TempDir&)> files;
         MCIERROR error;
+        const char* reason; // how the reason begins after the sheet's name
     } cases[] = {
-        {"a file that is not there", twoTracks, [](const TempDir&) {}, MCIERR_CD_SHEET_FILE_MISSING},
+        {"a file that is not there", twoTracks, [](const TempDir&) {}, MCIERR_CD_SHEET_FILE_MISSING,
+         "track 1's file \"a.bin\" cannot be found"},
         {"a file shorter than its indexes", twoTracks,
          [&](const TempDir& d) {
              writeBytes(d.file("a.bin"), {bin.begin(), bin.begin() + 100 * sectorBytes});
          },
-         MCIERR_CD_SHEET_FILE_UNREADABLE},
+         MCIERR_CD_SHEET_FILE_UNREADABLE,
+         "track 1's file \"a.bin\" ends at 00:01:25, before its last index at 00:02:00"},
         {"indexes that go back",
          "FILE a.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:01:00\n  TRACK 02 AUDIO\n    INDEX 01 "
          "00:00:10\n",
-         [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); }, MCIERR_CD_SHEET_INVALID},
+         withBin, MCIERR_CD_SHEET_INVALID, "track 2 starts before the track before it"},
         {"an INDEX 00 after its INDEX 01",
          "FILE a.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 00 "
          "00:02:10\n"
          "    INDEX 01 00:02:00\n",
-         [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); }, MCIERR_CD_SHEET_INVALID},
-        {"a track with no INDEX 01", "FILE a.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n",
-         [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); }, MCIERR_CD_SHEET_INVALID},
-        {"more than 99 tracks", hundredTracks, [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); },
-         MCIERR_CD_SHEET_INVALID},
-        {"no track at all", "FILE a.bin BINARY\n",
-         [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); }, MCIERR_CD_SHEET_INVALID},
-        {"a sheet over 1 MB", twoTracks + "REM " + std::string(1 << 20, 'x') + "\n",
-         [&](const TempDir& d) { writeBytes(d.file("a.bin"), bin); }, MCIERR_CD_SHEET_INVALID},
-        {"a WAVE file at 48 kHz", "FILE a.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         withBin, MCIERR_CD_SHEET_INVALID, "track 2's INDEX 00 comes after its INDEX 01"},
+        {"a track with no INDEX 01", "FILE a.bin BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n", withBin,
+         MCIERR_CD_SHEET_INVALID, "track 1 has no INDEX 01"},
+        {"tracks out of order",
+         "FILE a.bin BINARY\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n  TRACK 01 AUDIO\n", withBin,
+         MCIERR_CD_SHEET_INVALID, "line 4: track 1 comes after track 2"},
+        {"a mode no CD has",
+         "\xEF\xBB\xBF"
+         "FILE a.bin BINARY\r\n  TRACK 01 MODE3/2352\r\n",
+         withBin, MCIERR_CD_SHEET_INVALID, "line 2: track mode \"MODE3/2352\" is not a CD's"},
+        {"more than 99 tracks", hundredTracks, withBin, MCIERR_CD_SHEET_INVALID,
+         "line 200: track number \"100\" is not 1 to 99"},
+        {"no track at all", "FILE a.bin BINARY\n", withBin, MCIERR_CD_SHEET_INVALID,
+         "the file \"a.bin\" has no track"},
+        {"a sheet over 1 MB", twoTracks + "REM " + std::string(1 << 20, 'x') + "\n", withBin,
+         MCIERR_CD_SHEET_INVALID, "is larger than 1 MB"},
+        {"a sheet whose reads fail", "@eio", withBin, MCIERR_SYSTEM(EIO),
+         "cannot be read: Input/output error"},
+        {"a WAVE file at 48 kHz", oneWave,
          [&](const TempDir& d) {
              writeAudioFile(d.file("a.wav"), bin, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000);
          },
-         MCIERR_CD_SHEET_AUDIO_FORMAT},
-        {"a WAVE file of 24-bit samples", "FILE a.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         MCIERR_CD_SHEET_AUDIO_FORMAT,
+         "track 1's file \"a.wav\" is 48000 Hz 16-bit stereo; a disc image must be 44.1 kHz 16-bit stereo"},
+        {"a WAVE file of 24-bit samples", oneWave,
          [&](const TempDir& d) { writeAudioFile(d.file("a.wav"), bin, SF_FORMAT_WAV | SF_FORMAT_PCM_24); },
-         MCIERR_CD_SHEET_AUDIO_FORMAT},
-        {"a WAVE file that is no audio file", "FILE a.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         MCIERR_CD_SHEET_AUDIO_FORMAT, "track 1's file \"a.wav\" is 44100 Hz 24-bit stereo"},
+        {"a WAVE file that is no audio file", oneWave,
          [&](const TempDir& d) { writeText(d.file("a.wav"), std::string(5000, 'z')); },
-         MCIERR_CD_SHEET_FILE_UNREADABLE},
+         MCIERR_CD_SHEET_FILE_UNREADABLE, "track 1's file \"a.wav\" is not an audio file that can be read"},
+        {"a WAVE file whose reads fail", oneWave, [&](const TempDir& d) { ioError(d.file("a.wav")); },
+         MCIERR_SYSTEM(EIO), "track 1's file \"a.wav\" cannot be read: Input/output error"},
         // Opening a pipe for reading waits for a writer: such names are refused unopened.
         {"a BINARY file that is a pipe", twoTracks,
          [](const TempDir& d) { ASSERT_EQ(mkfifo(d.file("a.bin").c_str(), 0600), 0); },
-         MCIERR_CD_SHEET_NOT_A_FILE},
-        {"a WAVE file that is a pipe", "FILE a.wav WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+         MCIERR_CD_SHEET_NOT_A_FILE, "track 1's file \"a.bin\" is not a regular file"},
+        {"a WAVE file that is a pipe", oneWave,
          [](const TempDir& d) { ASSERT_EQ(mkfifo(d.file("a.wav").c_str(), 0600), 0); },
-         MCIERR_CD_SHEET_NOT_A_FILE},
+         MCIERR_CD_SHEET_NOT_A_FILE, "track 1's file \"a.wav\" is not a regular file"},
         {"a BINARY file that is a folder", twoTracks,
          [](const TempDir& d) { std::filesystem::create_directory(d.file("a.bin")); },
-         MCIERR_CD_SHEET_NOT_A_FILE},
+         MCIERR_CD_SHEET_NOT_A_FILE, "track 1's file \"a.bin\" is not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir folder;
         c.files(folder);
-        writeText(folder.file("a.cue"), c.sheet);
+        const std::string sheet = folder.file("a.cue");
+        if (c.sheet == "@eio")
+            ioError(sheet);
+        else
+            writeText(sheet, c.sheet);
         const auto opening = std::chrono::steady_clock::now();
-        openSheet(folder.file("a.cue"));
+        openSheet(sheet);
         EXPECT_EQ(status(MCI_STATUS_MEDIA_PRESENT), 0u);
         EXPECT_EQ(tracksError(), c.error);
+        const std::string expected = sheet + ": " + c.reason;
+        EXPECT_EQ(refusal().substr(0, expected.size()), expected);
         EXPECT_LT(std::chrono::steady_clock::now() - opening, std::chrono::seconds(5)) << "the open waited";
         ASSERT_EQ(close(id), 0u);
         opened.clear();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "mci/FileCheck.h"
 #include "mci/ModuleDescriptor.h"
 #include "mci/cdaudio/AudioFileReader.h"
 #include "mci/cdaudio/CueSheet.h"
@@ -46,14 +47,46 @@ bool cdSamples(int format) {
     return subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_VORBIS || subtype == SF_FORMAT_OPUS;
 }
 
-MCIERROR openAudioFile(const std::string& path, std::unique_ptr<AudioFileReader>& reader) {
+// A file's format as people name it: "96000 Hz 24-bit stereo".
+std::string formatOf(const SF_INFO& info) {
+    const char* samples = "compressed";
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        samples = "8-bit";
+        break;
+    case SF_FORMAT_PCM_16:
+        samples = "16-bit";
+        break;
+    case SF_FORMAT_PCM_24:
+        samples = "24-bit";
+        break;
+    case SF_FORMAT_PCM_32:
+        samples = "32-bit";
+        break;
+    case SF_FORMAT_FLOAT:
+        samples = "32-bit float";
+        break;
+    case SF_FORMAT_DOUBLE:
+        samples = "64-bit float";
+        break;
+    }
+    const std::string channels = info.channels == 1   ? "mono"
+                                 : info.channels == 2 ? "stereo"
+                                                      : std::to_string(info.channels) + " channels";
+    return std::to_string(info.samplerate) + " Hz " + samples + " " + channels;
+}
+
+MCIERROR openAudioFile(const std::string& path, std::unique_ptr<AudioFileReader>& reader,
+                       std::string& format) {
     if (MCIERROR error = sheetFileCheck(path))
         return error;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr)
-        return MCIERR_CD_SHEET_FILE_UNREADABLE;
+        return refusalOrSystemError(path.c_str(), MCIERR_CD_SHEET_FILE_UNREADABLE);
     if (info.samplerate != discRate || info.channels != 2 || !cdSamples(info.format)) {
+        format = formatOf(info);
         sf_close(file);
         return MCIERR_CD_SHEET_AUDIO_FORMAT;
     }
