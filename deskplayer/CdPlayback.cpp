@@ -43,10 +43,17 @@ void TForm1::CDButtonClick(TObject*) {
         BackButton->SetEnabled(true);
         CDOpened = true;
     } else {
+        ReportRefusedDisc(*MediaPlayer1);
         Application->MessageBox("No disc in CD-ROM drive.\nInsert disc and push the CD button again", "ERROR",
                                 MB_OK);
         MediaPlayer1->Close();
     }
+}
+
+void TForm1::PlayDisc() {
+    CDButtonClick(CDButton);
+    if (PlayButton->Enabled())
+        PlayButtonClick(PlayButton);
 }
 
 bool TForm1::MediaPresent() {

@@ -85,6 +85,8 @@ class TForm1 : public TCaptionlessForm {
     // Opens and plays a file named outside the window (the command line), as if chosen in its
     // dialog: the same handler and the same box when it cannot be opened.
     void PlayFile(const std::string& path);
+    // A disc image given outside the window (the CD drive of this run): the CD button, then Play.
+    void PlayDisc();
 
     bool MediaPresent();
     void ShowDiscInfo();

@@ -60,8 +60,15 @@ void TForm1::FormShow(TObject*) {
     } catch (const Exception&) {
         Application->MessageBox("Error opening compact disc", nullptr, MB_OK);
     }
-    if (!DiscPresent(*MediaPlayer1))
+    if (!DiscPresent(*MediaPlayer1)) {
+        ReportRefusedDisc(*MediaPlayer1);
         Application->MessageBox("No disc in CD-ROM drive.\nInsert disc and press Play again", "ERROR", MB_OK);
+    }
+}
+
+void TForm1::PlayDisc() {
+    if (MediaPlayer1->DeviceID() != 0 && DiscPresent(*MediaPlayer1))
+        PlayButtonClick(PlayButton);
 }
 
 // A play (and Next or Back, which play on from their place while playing) asks to be told how its

@@ -51,6 +51,9 @@ class TForm1 : public TCaptionlessForm {
     void PreviousTrack1Click(TObject* Sender);
     void Eject1Click(TObject* Sender);
     void MediaPlayer1Notify(TObject* Sender);
+    // A disc image given outside the window (the drive of this run): Play, once the window shows
+    // a disc.
+    void PlayDisc();
 
   private:
     void PublishComponents();

@@ -9,15 +9,20 @@ namespace {
 
 constexpr const char* about =
     "The mini CD player: plays the audio CD in the drive (MCI_CDAUDIO_DEVICE names\n"
-    "another drive or a disc image).\n";
+    "another drive or a disc image). IMAGE, when given, is a disc image (a .cue or\n"
+    ".toc file) played as the drive.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const TCommandLine line = ReadCommandLine(argc, argv, "PipquillProject", about, false);
+    const TCommandLine line = ReadCommandLine(argc, argv, "PipquillProject", about, TFileArgument::DiscImage);
     if (!line.run)
         return line.exitCode;
     // Nothing in this window takes typed text: no compose table is read at start-up.
     Application->TakesTextInput = false;
-    return RunApplication<TMiniRemote>("pipquill", "pipquill", Form1, {"pipquill", "Pipquill"});
+    const TBusName bus{"pipquill", "Pipquill"};
+    if (!line.file)
+        return RunApplication<TMiniRemote>("pipquill", "pipquill", Form1, bus);
+    UseDiscImageAsDrive(*line.file);
+    return RunApplication<TMiniRemote>("pipquill", "pipquill", Form1, bus, [] { Form1->PlayDisc(); });
 }

@@ -1,7 +1,11 @@
 #include "CommandLine.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #ifndef PLAYER_VERSION
 #define PLAYER_VERSION "unknown"
@@ -9,8 +13,11 @@
 
 namespace {
 
-std::string Usage(const char* program, bool takesFile) {
-    return std::string("usage: ") + program + " [--help] [--version]" + (takesFile ? " [FILE]" : "");
+std::string Usage(const char* program, TFileArgument takes) {
+    const char* file = takes == TFileArgument::AnyFile     ? " [FILE]"
+                       : takes == TFileArgument::DiscImage ? " [IMAGE]"
+                                                           : "";
+    return std::string("usage: ") + program + " [--help] [--version]" + file;
 }
 
 TCommandLine Answered(int exitCode) {
@@ -19,7 +26,8 @@ TCommandLine Answered(int exitCode) {
 
 } // namespace
 
-TCommandLine ReadCommandLine(int argc, char** argv, const char* program, const char* about, bool takesFile) {
+TCommandLine ReadCommandLine(int argc, char** argv, const char* program, const char* about,
+                             TFileArgument takes) {
     TCommandLine line;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -27,17 +35,33 @@ TCommandLine ReadCommandLine(int argc, char** argv, const char* program, const c
         if (!optionsEnded && std::strcmp(argument, "--") == 0) {
             optionsEnded = true;
         } else if (!optionsEnded && std::strcmp(argument, "--help") == 0) {
-            std::printf("%s\n%s", Usage(program, takesFile).c_str(), about);
+            std::printf("%s\n%s", Usage(program, takes).c_str(), about);
             return Answered(0);
         } else if (!optionsEnded && std::strcmp(argument, "--version") == 0) {
             std::printf("%s %s\n", program, PLAYER_VERSION);
             return Answered(0);
-        } else if ((!optionsEnded && argument[0] == '-' && argument[1] != '\0') || !takesFile || line.file) {
-            std::fprintf(stderr, "%s\n", Usage(program, takesFile).c_str());
+        } else if ((!optionsEnded && argument[0] == '-' && argument[1] != '\0') ||
+                   takes == TFileArgument::None || line.file) {
+            std::fprintf(stderr, "%s\n", Usage(program, takes).c_str());
             return Answered(2);
+        } else if (takes == TFileArgument::DiscImage && !IsDiscImage(argument)) {
+            // What a desktop hands over for a disc in the drive (its mount's folder) is not an image:
+            // the drive plays, as it would without.
+            std::fprintf(stderr, "%s: %s: not a disc image (a .cue or .toc file); playing the CD drive\n",
+                         program, argument);
         } else {
             line.file = argument;
         }
     }
     return line;
+}
+
+bool IsDiscImage(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    return strcasecmp(extension.c_str(), ".cue") == 0 || strcasecmp(extension.c_str(), ".toc") == 0;
+}
+
+void UseDiscImageAsDrive(const std::string& path) {
+    std::error_code ignored;
+    setenv("MCI_CDAUDIO_DEVICE", std::filesystem::absolute(path, ignored).c_str(), 1);
 }

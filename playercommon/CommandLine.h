@@ -1,10 +1,18 @@
 // What a player is asked on its command line: --help and --version are answered on standard output
 // and end the program; an option it does not know (or more files than it takes) is answered with
-// its usage on standard error; otherwise it runs, with the file it was given, if any.
+// its usage on standard error; otherwise it runs, with the file it was given, if any. A player that
+// takes only disc images says so of another file on standard error, and runs without it.
 #pragma once
 
 #include <optional>
 #include <string>
+
+// The file a player takes on its command line.
+enum class TFileArgument {
+    None,
+    AnyFile,   // a file it plays, or a disc image
+    DiscImage, // only a disc image; another file is left aside
+};
 
 struct TCommandLine {
     bool run = true; // false: the program ends with exitCode once answered
@@ -12,6 +20,15 @@ struct TCommandLine {
     std::optional<std::string> file; // the one file to play, for a player that takes one
 };
 
-// program: the name the usage shows; about: the --help text after the usage line; takesFile:
-// whether one FILE argument is allowed.
-TCommandLine ReadCommandLine(int argc, char** argv, const char* program, const char* about, bool takesFile);
+// program: the name the usage shows; about: the --help text after the usage line.
+TCommandLine ReadCommandLine(int argc, char** argv, const char* program, const char* about,
+                             TFileArgument takes);
+
+// Whether a file is a disc image (a .cue sheet or a cdrdao .toc, by its name), which a player plays
+// as its CD drive.
+bool IsDiscImage(const std::string& path);
+
+// Makes the disc image the CD drive of this run, in place of what MCI_CDAUDIO_DEVICE names: the
+// media layer reads that variable whenever a CD is opened. Called before the program starts a
+// thread.
+void UseDiscImageAsDrive(const std::string& path);

@@ -21,9 +21,9 @@ packages=(
   dbus-daemon dbus-bin playerctl
   # benchmarks: FluidSynth's own command line renders the MIDI floor, cd-paranoia rips the drive floor
   fluidsynth cd-paranoia
-  # installing: the validators of the desktop entries and metainfo, and what CPack's Debian
-  # package reads its dependencies with
-  desktop-file-utils appstream dpkg-dev file
+  # installing: the validators of the desktop entries and metainfo, what a desktop opens a file
+  # type with (gio), and what CPack's Debian package reads its dependencies with
+  desktop-file-utils appstream libglib2.0-bin dpkg-dev file
 )
 
 missing=()

@@ -372,6 +372,18 @@ std::string TMediaPlayer::Info(std::uintptr_t which, int track) {
     return Send(MCI_INFO, flags, &parms) == 0 ? std::string(text) : std::string();
 }
 
+std::string TMediaPlayer::RefusalReason() const {
+    if (deviceId_ == 0)
+        return {};
+    char text[1024];
+    MCI_INFO_PARMSA parms;
+    parms.lpstrReturn = text;
+    parms.dwRetSize = sizeof text;
+    const MCIERROR error = mciSendCommandA(deviceId_, MCI_INFO, MCI_INFO_REFUSAL | MCI_WAIT,
+                                           reinterpret_cast<std::uintptr_t>(&parms));
+    return error == 0 ? std::string(text) : std::string();
+}
+
 TMPModes TMediaPlayer::Mode() {
     RequireDevice();
     return ComponentMode(Status(MCI_STATUS_MODE));

@@ -102,6 +102,10 @@ class TMediaPlayer : public TComponent {
     // track 0, else that track's. Empty where the medium has none, or cannot say.
     std::string Title(int track = 0);
     std::string Performer(int track = 0);
+    // Why the medium in the device cannot be played, in words that name the file at fault (a disc
+    // image refused: its sheet, the file, what is wrong); empty when nothing is refused or no
+    // device is open. Leaves Error() as it was.
+    std::string RefusalReason() const;
 
     MCIDEVICEID DeviceID() const { return deviceId_; }
     MCIERROR Error() const { return error_; }

@@ -1,10 +1,13 @@
 // The desk player's CD mode: the CD button, the disc check and the read-outs of Timer1.
 #include <sndfile.h>
 
+#include <errno.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "DeskFixture.h"
 #include "DiscImage.h"
@@ -205,6 +208,61 @@ TEST_F(CdModeTest, AnEmptyDriveShowsTheNoDiscBoxAndEnablesNothing) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, noDiscText);
         EXPECT_EQ(boxes[0].caption, "ERROR");
+        ExpectNothingEnabledAndNoTimer();
+    }
+}
+
+// A disc image given outside the window: the CD button's read-outs, then playing as Play plays.
+TEST_F(CdDiscTest, ADiscGivenOutsideTheWindowOpensAsTheCdButtonDoesAndPlays) {
+    MessageBoxCatcher boxes;
+    form->PlayDisc();
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(form->PlayMode, TPlayMode::CD);
+    EXPECT_EQ(form->Trks->Caption(), "Trks 3");
+    EXPECT_EQ(form->MediaPlayer1->Mode(), mpPlaying);
+    EXPECT_FALSE(form->PlayButton->Enabled());
+    EXPECT_TRUE(form->PauseButton->Enabled());
+    form->EndButton->Click();
+}
+
+// An image that cannot be played shows the platform's box as an empty drive does, and says why on
+// standard error, in one line after the program's name; an empty drive says nothing there.
+TEST_F(CdModeTest, ARefusedImageSaysWhyOnStandardErrorBesideTheNoDiscBox) {
+    const std::string sheet = tempDir + "/album.cue";
+    const std::string program = std::string(program_invocation_short_name) + ": ";
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        std::string line; // empty: none
+    } cases[] = {
+        {"a file that is missing", [&] { std::ofstream(sheet) << discimage::cueSheet("gone.bin", {{75}}); },
+         program + sheet + ": track 1's file \"gone.bin\" cannot be found\n"},
+        {"a file of another sample rate",
+         [&] {
+             SF_INFO info{};
+             info.samplerate = 96000;
+             info.channels = 2;
+             info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+             SNDFILE* flac = sf_open((tempDir + "/02.flac").c_str(), SFM_WRITE, &info);
+             const std::vector<int> samples(2 * 96000, 0);
+             sf_writef_int(flac, samples.data(), 96000);
+             sf_close(flac);
+             std::ofstream(sheet) << "FILE \"02.flac\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n";
+         },
+         program + sheet +
+             ": track 2's file \"02.flac\" is 96000 Hz 24-bit stereo; a disc image must be 44.1 kHz 16-bit "
+             "stereo\n"},
+        {"no sheet: an empty drive", [&] { std::filesystem::remove(sheet); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        setenv("MCI_CDAUDIO_DEVICE", sheet.c_str(), 1);
+        testing::internal::CaptureStderr();
+        const std::vector<SeenMessageBox> boxes = ClickCd();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, noDiscText);
         ExpectNothingEnabledAndNoTimer();
     }
 }

@@ -8,9 +8,12 @@
 
 namespace {
 
+constexpr TFileArgument none = TFileArgument::None, any = TFileArgument::AnyFile,
+                        image = TFileArgument::DiscImage;
+
 struct Case {
     std::vector<const char*> arguments;
-    bool takesFile;
+    TFileArgument takes;
     bool run;
     int exitCode;
     const char* file; // nullptr: none
@@ -18,15 +21,19 @@ struct Case {
 
 TEST(CommandLine, HelpAndVersionEndTheProgramAndWhatIsNotKnownGivesTheUsage) {
     const Case cases[] = {
-        {{}, true, true, 0, nullptr},
-        {{"song.wav"}, true, true, 0, "song.wav"},
-        {{"--", "-odd.wav"}, true, true, 0, "-odd.wav"},
-        {{"--help"}, true, false, 0, nullptr},
-        {{"--version"}, false, false, 0, nullptr},
-        {{"-x"}, true, false, 2, nullptr},
-        {{"--play"}, false, false, 2, nullptr},
-        {{"one.wav", "two.wav"}, true, false, 2, nullptr},
-        {{"disc.cue"}, false, false, 2, nullptr},
+        {{}, any, true, 0, nullptr},
+        {{"song.wav"}, any, true, 0, "song.wav"},
+        {{"disc.cue"}, any, true, 0, "disc.cue"},
+        {{"--", "-odd.wav"}, any, true, 0, "-odd.wav"},
+        {{"--help"}, any, false, 0, nullptr},
+        {{"--version"}, none, false, 0, nullptr},
+        {{"-x"}, any, false, 2, nullptr},
+        {{"--play"}, none, false, 2, nullptr},
+        {{"one.wav", "two.wav"}, any, false, 2, nullptr},
+        {{"disc.cue"}, none, false, 2, nullptr},
+        {{"Disc One.CUE"}, image, true, 0, "Disc One.CUE"},
+        {{"disc.toc"}, image, true, 0, "disc.toc"},
+        {{"song.wav"}, image, true, 0, nullptr},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv{const_cast<char*>("player")};
@@ -37,7 +44,7 @@ TEST(CommandLine, HelpAndVersionEndTheProgramAndWhatIsNotKnownGivesTheUsage) {
         }
         SCOPED_TRACE(shown);
         const TCommandLine line =
-            ReadCommandLine(static_cast<int>(argv.size()), argv.data(), "player", "", c.takesFile);
+            ReadCommandLine(static_cast<int>(argv.size()), argv.data(), "player", "", c.takes);
         EXPECT_EQ(line.run, c.run);
         EXPECT_EQ(line.exitCode, c.exitCode);
         EXPECT_EQ(line.file.value_or("(none)"), c.file ? c.file : "(none)");

@@ -6,7 +6,7 @@
 # unpacked tree.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-for program in desktop-file-validate appstreamcli cpack dpkg-deb; do
+for program in desktop-file-validate appstreamcli cpack dpkg-deb update-desktop-database gio; do
     command -v "$program" >/dev/null || fail "$program is not installed (scripts/setup.sh installs it)"
 done
 cmake --install "$BUILD_DIR" --prefix "$WORK/prefix" >"$WORK/install.log" 2>&1 || fail "cmake --install: $(tail -2 "$WORK/install.log")"
@@ -23,6 +23,12 @@ done
 for info in "$tree"/share/metainfo/*.xml; do
     out=$(appstreamcli validate --no-net "$info" 2>&1) || fail "appstreamcli validate $(basename "$info"): $out"
 done
+# A desktop that reads the tree's entries opens a cue sheet with the desk player.
+update-desktop-database "$tree/share/applications" 2>/dev/null
+default=$(PATH="$tree/bin:$PATH" XDG_DATA_DIRS="$tree/share" XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" \
+    gio mime application/x-cue 2>&1)
+[[ $(sed -n 1p <<<"$default") == *'application/x-cue'*': tonequill.desktop' ]] ||
+    fail "a .cue file does not open with the desk player: $default"
 [ "$("$tree/bin/tonequill" --version)" = "tonequill $(sed -n 's/^project(tonequill VERSION \([0-9.]*\).*/\1/p' "$E2E_DIR/../../CMakeLists.txt")" ] ||
     fail "the installed tonequill --version says: $("$tree/bin/tonequill" --version 2>&1)"
 

@@ -6,6 +6,7 @@
 MINI_PROGRAM=$BUILD_DIR/miniplayer/PipquillProject
 MINI_TITLE=pipquill
 MINI_X=305 MINI_Y=320 MINI_W=176 MINI_H=28
+MINI_ARGS=() # what launch_mini gives the player on its command line
 
 # need_mini: fails at once, saying how to build it, when the mini player is not in the build folder.
 need_mini() {
@@ -13,12 +14,12 @@ need_mini() {
         fail "no mini player at $MINI_PROGRAM (build it: bash scripts/build.sh PipquillProject)"
 }
 
-# launch_mini [VAR=value...]: starts the mini player and sets PLAYER_PID, without waiting for any
+# launch_mini [VAR=value...]: starts the mini player (with MINI_ARGS) and sets PLAYER_PID, without waiting for any
 # window. Its sound goes through the libpulse output (to the server of start_pulse), as on a
 # desktop, unless a VAR=value says otherwise (SDL_AUDIODRIVER=dummy, say).
 launch_mini() {
     need_mini
-    env -u SDL_AUDIODRIVER "$@" "$MINI_PROGRAM" >"$WORK/player.log" 2>&1 &
+    env -u SDL_AUDIODRIVER "$@" "$MINI_PROGRAM" "${MINI_ARGS[@]}" >"$WORK/player.log" 2>&1 &
     PLAYER_PID=$!
     started "$PLAYER_PID"
 }
