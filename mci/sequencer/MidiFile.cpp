@@ -44,13 +44,18 @@ struct TempoChange {
     std::uint32_t microsecondsPerQuarter;
 };
 
-// What the tracks add up to, gathered track after track.
+// What the tracks add up to, gathered track after track. Reading for the timing only keeps no
+// event and no SysEx byte, and counts them alike.
 struct Collected {
     std::vector<MidiEvent>& events;
     std::vector<std::uint8_t>& sysex;
+    bool keepEvents = true;
     std::vector<TempoChange> tempos;
+    std::vector<std::size_t> trackStarts; // where each track's events begin in `events`
     std::uint64_t lengthTicks = 0;
-    bool someDropped = false; // some events have status 0 and must be removed
+    std::uint64_t sysexBytes = 0; // of the messages kept so far
+    std::uint64_t playable = 0;   // channel messages and whole SysEx messages
+    bool someDropped = false;     // some events have status 0 and must be removed
 };
 
 // Reads a variable-length quantity: seven bits a byte, most significant first, the top bit set on
@@ -156,7 +161,9 @@ class TrackReader {
         if (event.data1 >= 0x80 || event.data2 >= 0x80)
             return MidiFault::BadEvent;
         p_ += count;
-        out_.events.push_back(event);
+        ++out_.playable;
+        if (out_.keepEvents)
+            out_.events.push_back(event);
         return MidiFault::None;
     }
 
@@ -183,13 +190,16 @@ class TrackReader {
             ++bytes, --length;
         }
         dropOpenSysex();
-        MidiEvent event;
-        event.tick = tick_;
-        event.status = 0xF0;
-        event.sysexOffset = static_cast<std::uint32_t>(out_.sysex.size());
         openSysex_ = true;
-        openEvent_ = out_.events.size();
-        out_.events.push_back(event);
+        openStart_ = out_.sysexBytes;
+        if (out_.keepEvents) {
+            MidiEvent event;
+            event.tick = tick_;
+            event.status = 0xF0;
+            event.sysexOffset = static_cast<std::uint32_t>(out_.sysexBytes);
+            openEvent_ = out_.events.size();
+            out_.events.push_back(event);
+        }
         return appendSysex(bytes, length);
     }
 
@@ -197,13 +207,17 @@ class TrackReader {
         const bool complete = length > 0 && bytes[length - 1] == 0xF7;
         if (complete)
             --length;
-        if (length > maxU32 - out_.sysex.size())
+        if (length > maxU32 - out_.sysexBytes)
             return MidiFault::TooLarge; // offsets into the SysEx bytes are 32 bits
-        out_.sysex.insert(out_.sysex.end(), bytes, bytes + length);
-        MidiEvent& event = out_.events[openEvent_];
-        event.sysexLength = static_cast<std::uint32_t>(out_.sysex.size() - event.sysexOffset);
-        if (complete)
+        out_.sysexBytes += length;
+        if (out_.keepEvents) {
+            out_.sysex.insert(out_.sysex.end(), bytes, bytes + length);
+            out_.events[openEvent_].sysexLength = static_cast<std::uint32_t>(out_.sysexBytes - openStart_);
+        }
+        if (complete) {
             openSysex_ = false;
+            ++out_.playable;
+        }
         return MidiFault::None;
     }
 
@@ -211,10 +225,12 @@ class TrackReader {
     void dropOpenSysex() {
         if (!openSysex_)
             return;
-        MidiEvent& event = out_.events[openEvent_];
-        out_.sysex.resize(event.sysexOffset);
-        event.status = 0;
-        out_.someDropped = true;
+        out_.sysexBytes = openStart_;
+        if (out_.keepEvents) {
+            out_.sysex.resize(openStart_);
+            out_.events[openEvent_].status = 0;
+            out_.someDropped = true;
+        }
         openSysex_ = false;
     }
 
@@ -239,7 +255,8 @@ class TrackReader {
     std::uint64_t tick_;      // of the event being read
     std::uint64_t wholeTick_; // of the last event read whole
     bool openSysex_ = false;
-    std::size_t openEvent_ = 0;
+    std::size_t openEvent_ = 0;   // the open message's event, when events are kept
+    std::uint64_t openStart_ = 0; // where its bytes begin among the SysEx bytes
 };
 
 // Finds the Standard MIDI File inside a RIFF RMID file: the payload of its "data" chunk. The RIFF
@@ -323,6 +340,7 @@ MidiFault readSmf(const std::uint8_t* data, std::size_t size, Collected& out, Ti
         partial = inFile < length; // the file ends inside this chunk
         if (isTrack) {
             const std::uint64_t start = format == 2 ? out.lengthTicks : 0;
+            out.trackStarts.push_back(out.events.size());
             const MidiFault fault = TrackReader(chunk + 8, chunk + 8 + inFile, out, start).read();
             if (fault != MidiFault::None && !(partial && fault == MidiFault::CutTrack)) {
                 partial = false; // a track that is wrong in itself
@@ -337,9 +355,52 @@ MidiFault readSmf(const std::uint8_t* data, std::size_t size, Collected& out, Ti
     return MidiFault::None;
 }
 
+// The tracks' events, each track in tick order, merged into one list in tick order: events on the
+// same tick keep their file order (the earlier track's first, as a stable sort would). Events
+// dropped (status 0) are left out.
+std::vector<MidiEvent> mergeTracks(const std::vector<MidiEvent>& events,
+                                   const std::vector<std::size_t>& starts) {
+    struct Run {
+        std::size_t next, end;
+    };
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        runs.push_back({starts[i], i + 1 < starts.size() ? starts[i + 1] : events.size()});
+    // A heap of the runs not used up, the run with the earliest next event (the earlier run on a
+    // tie) on top.
+    const auto later = [&](std::size_t a, std::size_t b) {
+        const std::uint64_t ta = events[runs[a].next].tick, tb = events[runs[b].next].tick;
+        return ta != tb ? ta > tb : a > b;
+    };
+    std::vector<std::size_t> heap;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].next < runs[i].end)
+            heap.push_back(i);
+    std::make_heap(heap.begin(), heap.end(), later);
+    std::vector<MidiEvent> merged;
+    merged.reserve(events.size());
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Run& run = runs[heap.back()];
+        const MidiEvent& event = events[run.next++];
+        if (event.status != 0)
+            merged.push_back(event);
+        if (run.next < run.end)
+            std::push_heap(heap.begin(), heap.end(), later);
+        else
+            heap.pop_back();
+    }
+    return merged;
+}
+
+// Bytes a track takes, at the least, for one event kept: a delta time and a data byte. Room for
+// size / leastEventBytes events never needs to grow; what is not used of it is never touched, so
+// it takes no memory.
+constexpr std::size_t leastEventBytes = 2;
+
 } // namespace
 
-MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence& sequence) {
+MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence& sequence, MidiRead keep) {
     sequence = MidiSequence();
     if (size < 4)
         return MidiFault::NotMidi;
@@ -348,22 +409,22 @@ MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence&
     if (!isId(data, "MThd"))
         return MidiFault::NotMidi;
 
-    Collected out{sequence.events, sequence.sysexData, {}, 0, false};
+    Collected out{sequence.events, sequence.sysexData, keep == MidiRead::Whole, {}, {}};
+    if (out.keepEvents)
+        sequence.events.reserve(size / leastEventBytes);
     Timing timing;
     bool partial = false;
     const MidiFault fault = readSmf(data, size, out, timing, partial);
-    const bool playable = std::any_of(sequence.events.begin(), sequence.events.end(),
-                                      [](const MidiEvent& event) { return event.status != 0; });
-    if (fault != MidiFault::None && !(partial && playable)) {
+    if (fault != MidiFault::None && !(partial && out.playable > 0)) {
         sequence = MidiSequence();
         return fault;
     }
 
-    if (out.someDropped)
-        std::erase_if(sequence.events, [](const MidiEvent& event) { return event.status == 0; });
     const auto byTick = [](const auto& a, const auto& b) { return a.tick < b.tick; };
     if (!std::is_sorted(sequence.events.begin(), sequence.events.end(), byTick))
-        std::stable_sort(sequence.events.begin(), sequence.events.end(), byTick);
+        sequence.events = mergeTracks(sequence.events, out.trackStarts);
+    else if (out.someDropped)
+        std::erase_if(sequence.events, [](const MidiEvent& event) { return event.status == 0; });
 
     // The tempo map: the exact start of each segment is microseconds * denominator + remainder,
     // which fits 128 bits; starts past the largest 64-bit time are held at that time.
@@ -397,18 +458,28 @@ MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence&
     return MidiFault::None;
 }
 
-MidiFault readMidiFile(const char* path, MidiSequence& sequence) {
-    sequence = MidiSequence();
+MidiFault readMidiBytes(const char* path, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error); // fails unless a regular file
     if (error)
         return MidiFault::NotMidi;
     if (size > maxFileBytes)
         return MidiFault::TooLarge;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    bytes.resize(static_cast<std::size_t>(size));
     std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        bytes.clear();
         return MidiFault::NotMidi;
+    }
+    return MidiFault::None;
+}
+
+MidiFault readMidiFile(const char* path, MidiSequence& sequence) {
+    sequence = MidiSequence();
+    std::vector<std::uint8_t> bytes;
+    if (MidiFault fault = readMidiBytes(path, bytes); fault != MidiFault::None)
+        return fault;
     return readMidiFile(bytes.data(), bytes.size(), sequence);
 }
 

@@ -44,12 +44,21 @@ enum class MidiFault {
 
 class MidiSequence;
 
+// What a read keeps: the whole sequence, or its timing alone (the tempo map and the length, no
+// event): all an open needs to answer, read in a pass that allocates next to nothing. Both check
+// the whole file and find the same faults.
+enum class MidiRead { Whole, TimingOnly };
+
 // Checks and reads a whole file held in memory. On any fault the sequence is left empty. A file cut
 // short is refused (CutTrack, TrackPastEnd) only when nothing playable was read before the cut.
-MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence& sequence);
+MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence& sequence,
+                       MidiRead keep = MidiRead::Whole);
 
-// Reads the regular file at path, then the above. Files over 8 MB are refused as TooLarge; a
-// file that cannot be read (missing, a folder, a device) is NotMidi.
+// The bytes of the regular file at path. Files over 8 MB are refused as TooLarge; a file that
+// cannot be read (missing, a folder, a device) is NotMidi.
+MidiFault readMidiBytes(const char* path, std::vector<std::uint8_t>& bytes);
+
+// readMidiBytes, then the whole file.
 MidiFault readMidiFile(const char* path, MidiSequence& sequence);
 
 class MidiSequence {
@@ -72,7 +81,8 @@ class MidiSequence {
     std::uint64_t millisecondsToTicks(std::uint32_t ms) const;
 
   private:
-    friend MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence& sequence);
+    friend MidiFault readMidiFile(const std::uint8_t* data, std::size_t size, MidiSequence& sequence,
+                                  MidiRead keep);
 
     // From tick on, each tick lasts numerator / denominator_ microseconds. The start of the segment
     // is kept exactly: microseconds + remainder / denominator_.

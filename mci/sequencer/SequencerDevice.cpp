@@ -40,14 +40,18 @@ MCIERROR errorFor(MidiFault fault) {
 MCIERROR openSequencer(const char* element, std::unique_ptr<Device>& device) {
     if (MCIERROR error = checkReadableFile(element))
         return error;
-    MidiSequence sequence;
-    if (MCIERROR error = errorFor(readMidiFile(element, sequence)))
+    std::vector<std::uint8_t> file;
+    MidiSequence timing;
+    MidiFault fault = readMidiBytes(element, file);
+    if (fault == MidiFault::None)
+        fault = readMidiFile(file.data(), file.size(), timing, MidiRead::TimingOnly);
+    if (MCIERROR error = errorFor(fault))
         return refusalOrSystemError(element, error);
     PendingSynth synth;
     if (MCIERROR error = PendingSynth::start(synthRate, synth))
         return error;
     device = std::make_unique<SingleTrackDevice>(
-        std::make_unique<SynthSource>(std::move(sequence), std::move(synth), synthRate));
+        std::make_unique<SynthSource>(timing, std::move(file), std::move(synth), synthRate));
     return 0;
 }
 

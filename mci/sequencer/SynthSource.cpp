@@ -23,12 +23,18 @@ bool setsChannelState(const MidiEvent& event) {
 
 } // namespace
 
-SynthSource::SynthSource(MidiSequence sequence, PendingSynth synth, int rate)
-    : sequence_(std::move(sequence)), pending_(std::move(synth)), rate_(rate), limiter_(rate_),
-      frames_((std::uint64_t{sequence_.lengthMilliseconds()} * static_cast<std::uint64_t>(rate_) + 999) /
-              1000) {}
+SynthSource::SynthSource(const MidiSequence& timing, std::vector<std::uint8_t> file, PendingSynth synth,
+                         int rate)
+    : file_(std::move(file)), pending_(std::move(synth)), rate_(rate), limiter_(rate_),
+      frames_((std::uint64_t{timing.lengthMilliseconds()} * static_cast<std::uint64_t>(rate_) + 999) / 1000) {
+}
 
+// The file's timing was read whole at the open, so its events read without a fault.
 MCIERROR SynthSource::prepare() {
+    if (!file_.empty()) {
+        readMidiFile(file_.data(), file_.size(), sequence_);
+        file_ = {};
+    }
     return synth_ ? 0 : pending_.take(synth_);
 }
 

@@ -4,9 +4,14 @@
 // the programs, controllers, pitch bends and SysEx messages before the new position, so that the
 // music goes on there with the instruments and settings it has at that point. The synthesizer
 // plays at about a CD's loudness, with the peaks of dense passages limited below full scale.
+//
+// The open reads only the file's timing (MidiRead::TimingOnly), which the length needs; the events
+// are read from the file's bytes on the worker, before the first run, while the synthesizer loads.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "mci/pipeline/Source.h"
 #include "mci/sequencer/MidiFile.h"
@@ -17,9 +22,10 @@ namespace mci {
 
 class SynthSource : public Source {
   public:
-    // Stereo float frames at rate; the length is the sequence's, in whole milliseconds, rounded up
-    // to a frame. The synthesizer is taken when the first run is prepared.
-    SynthSource(MidiSequence sequence, PendingSynth synth, int rate);
+    // Stereo float frames at rate; the length is the timing's, in whole milliseconds, rounded up
+    // to a frame. The events of `file` (whose timing that is) are read and the synthesizer taken
+    // when the first run is prepared.
+    SynthSource(const MidiSequence& timing, std::vector<std::uint8_t> file, PendingSynth synth, int rate);
 
     AudioFormat format() const override { return {rate_, 2, SampleType::Float32}; }
     MCIERROR prepare() override;
@@ -32,7 +38,8 @@ class SynthSource : public Source {
     void send(const MidiEvent& event) const;
     void sendDueEvents();
 
-    MidiSequence sequence_;
+    MidiSequence sequence_;          // the events, once read
+    std::vector<std::uint8_t> file_; // until they are read
     PendingSynth pending_;
     SynthLease synth_;
     int rate_;

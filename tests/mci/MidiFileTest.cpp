@@ -124,9 +124,31 @@ ReadCase manyEventsOnTheSameTicks() {
             smf(1, 96, {chunk("MTrk", first), chunk("MTrk", second)}), merged, 960, 5000000};
 }
 
+// Three tracks whose events interleave unevenly: the third starts earliest, the second holds a
+// SysEx message cut off by the next (dropped) between two of its own, and on shared ticks the
+// tracks keep their file order, each track its own order.
+ReadCase threeTracksInterleaved() {
+    const Bytes first = cat({at(10, {0x90, 1, 1}), at(0, {0x90, 2, 1}), at(20, {0x80, 1, 0}), endOfTrack(0)});
+    const Bytes second =
+        cat({at(10, {0x91, 3, 2}), at(0, {0xF0, 0x02, 0x7E, 0x01}), at(0, {0xF0, 0x02, 0x7F, 0xF7}),
+             at(20, {0x81, 3, 0}), at(0, {0x91, 4, 2}), endOfTrack(5)});
+    const Bytes third = cat({at(0, {0x92, 5, 3}), at(10, {0x92, 6, 3}), at(25, {0x82, 5, 0}), endOfTrack(0)});
+    const auto us = [](std::uint64_t tick) { return tick * 500000 / 96; };
+    const std::vector<Event> merged = {
+        {0, us(0), {0x92, 5, 3}},   {10, us(10), {0x90, 1, 1}}, {10, us(10), {0x90, 2, 1}},
+        {10, us(10), {0x91, 3, 2}}, {10, us(10), {0xF0, 0x7F}}, {10, us(10), {0x92, 6, 3}},
+        {30, us(30), {0x80, 1, 0}}, {30, us(30), {0x81, 3, 0}}, {30, us(30), {0x91, 4, 2}},
+        {35, us(35), {0x82, 5, 0}},
+    };
+    return {"ThreeTracksInterleaveInFileOrder",
+            smf(1, 96, {chunk("MTrk", first), chunk("MTrk", second), chunk("MTrk", third)}), merged, 35,
+            us(35)};
+}
+
 std::vector<ReadCase> readCases() {
     return {
         manyEventsOnTheSameTicks(),
+        threeTracksInterleaved(),
         {"TempoChangeMidFile", tempoChangeMidFile(), tempoChangeMidFileEvents, 960, 750000},
         {"RmidAroundTheSameFile", rmidAfterAListChunk(tempoChangeMidFile()), tempoChangeMidFileEvents, 960,
          750000},
@@ -265,6 +287,12 @@ TEST_P(MidiFileReads, EventsTimesAndLength) {
     EXPECT_EQ(sequence.lengthTicks(), c.lengthTicks);
     EXPECT_EQ(sequence.lengthMicroseconds(), c.lengthMicroseconds);
     EXPECT_EQ(sequence.lengthMilliseconds(), c.lengthMicroseconds / 1000);
+
+    mci::MidiSequence timing;
+    ASSERT_EQ(mci::readMidiFile(c.file.data(), c.file.size(), timing, mci::MidiRead::TimingOnly),
+              mci::MidiFault::None);
+    EXPECT_TRUE(timing.events.empty());
+    EXPECT_EQ(timing.lengthMicroseconds(), c.lengthMicroseconds) << "the timing alone gives the same length";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MidiFileReads, testing::ValuesIn(readCases()),
@@ -346,6 +374,8 @@ TEST_P(MidiFileFaults, AreReportedAndLeaveTheSequenceEmpty) {
     EXPECT_TRUE(sequence.events.empty());
     EXPECT_TRUE(sequence.sysexData.empty());
     EXPECT_EQ(sequence.lengthMicroseconds(), 0u);
+    EXPECT_EQ(mci::readMidiFile(c.file.data(), c.file.size(), sequence, mci::MidiRead::TimingOnly), c.fault)
+        << "the timing alone finds the same fault";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MidiFileFaults, testing::ValuesIn(faultCases()),

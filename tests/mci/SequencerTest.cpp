@@ -37,16 +37,14 @@ void writeBytes(const std::string& path, const Bytes& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-MidiSequence sequenceOf(const Bytes& file) {
-    MidiSequence sequence;
-    EXPECT_EQ(readMidiFile(file.data(), file.size(), sequence), MidiFault::None);
-    return sequence;
-}
-
+// A source as the open makes it: from the file's timing, its events read when it is prepared.
 SynthSource sourceOf(const Bytes& file) {
+    MidiSequence timing;
+    EXPECT_EQ(readMidiFile(file.data(), file.size(), timing, MidiRead::TimingOnly), MidiFault::None);
+    EXPECT_TRUE(timing.events.empty());
     PendingSynth synth;
     EXPECT_EQ(PendingSynth::start(rate, synth), 0u);
-    SynthSource source(sequenceOf(file), std::move(synth), rate);
+    SynthSource source(timing, std::vector<std::uint8_t>(file.begin(), file.end()), std::move(synth), rate);
     EXPECT_EQ(source.prepare(), 0u);
     return source;
 }
