@@ -4,13 +4,19 @@
 // exists and the tray is closed; a file the sheet names that is missing makes the disc unreadable,
 // with the error saying so. Touching the sheet or any file it names closes the tray. Nothing here
 // writes, moves or deletes the image.
+//
+// The image is looked at (stat() of the sheet and its files) only when the folders holding them
+// have changed since the last look (FolderWatch.h), so a device and its worker may ask the drive as
+// often as they like.
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "mci/cdaudio/Drive.h"
+#include "mci/cdaudio/FolderWatch.h"
 
 namespace mci {
 
@@ -26,10 +32,14 @@ class ImageDrive : public Drive {
     ImageSignature signatureNow() const;
     std::vector<std::string> filesOf(const FileSignature& sheet) const;
 
-    // What the cue sheet named when it had this signature; several threads ask the drive.
+    // Several threads ask the drive: the lock guards what follows.
     mutable std::mutex mutex_;
+    // What the cue sheet named when it had this signature.
     mutable FileSignature sheetRead_;
     mutable std::vector<std::string> files_;
+    // The image as last looked at, and the watch of its folders that says when to look again.
+    mutable std::optional<ImageSignature> seen_;
+    mutable FolderWatch watch_;
 };
 
 } // namespace mci
