@@ -251,6 +251,57 @@ SectorRead CueImage::read(std::uint32_t sector, std::byte* out) {
     return readSpan(*(after - 1), sector, out);
 }
 
+std::uint32_t CueImage::read(std::uint32_t first, std::uint32_t count, std::byte* out) {
+    std::uint32_t done = 0;
+    while (done < count) {
+        const std::uint32_t sector = first + done;
+        const auto after = std::upper_bound(spans_.begin(), spans_.end(), sector,
+                                            [](std::uint32_t s, const Span& span) { return s < span.start; });
+        const bool inSpan = after != spans_.begin() && sector < (after - 1)->start + (after - 1)->length;
+        const std::uint32_t run =
+            inSpan ? std::min(count - done, (after - 1)->start + (after - 1)->length - sector) : 1;
+        std::byte* at = out + std::size_t{done} * sectorBytes;
+        if (!inSpan || !readRun(*(after - 1), sector, run, at))
+            for (std::uint32_t i = 0; i < run; ++i)
+                if (read(sector + i, at + std::size_t{i} * sectorBytes) == SectorRead::Failed)
+                    return done + i;
+        done += run;
+    }
+    return done;
+}
+
+bool CueImage::readRun(const Span& span, std::uint32_t sector, std::uint32_t count, std::byte* out) {
+    const std::size_t bytes = std::size_t{count} * sectorBytes;
+    if (span.file < 0) {
+        std::memset(out, 0, bytes);
+        return true;
+    }
+    OpenFile& file = files_[static_cast<std::size_t>(span.file)];
+    const std::uint32_t into = sector - span.start;
+    if (file.audio) {
+        const std::uint64_t first = span.offset + std::uint64_t{into} * framesPerSector;
+        const std::uint64_t frames = std::uint64_t{count} * framesPerSector;
+        return first + frames <= file.audio->frames() &&
+               file.audio->read(first, static_cast<std::size_t>(frames), out);
+    }
+    if (span.stride != sectorBytes)
+        return false;
+    const auto offset = static_cast<off_t>(span.offset + std::uint64_t{into} * span.stride);
+    std::size_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = pread(file.descriptor, out + got, bytes - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    if (file.bigEndian)
+        for (std::size_t i = 0; i + 1 < bytes; i += 2)
+            std::swap(out[i], out[i + 1]);
+    return true;
+}
+
 SectorRead CueImage::readSpan(const Span& span, std::uint32_t sector, std::byte* out) {
     if (span.file < 0) {
         std::memset(out, 0, sectorBytes);

@@ -36,6 +36,10 @@ class CueImage {
     const DiscText& text() const { return text_; }
     // Reads sectorBytes bytes of a sector; Failed when a file no longer gives them.
     SectorRead read(std::uint32_t sector, std::byte* out);
+    // Reads `count` sectors from `first` into out, a run of a file in one read where the sectors
+    // follow one another in it; the number read before one that Failed (sectors that are
+    // Unreadable hold silence).
+    std::uint32_t read(std::uint32_t first, std::uint32_t count, std::byte* out);
 
   private:
     // A file of the image: a raw one's descriptor, or a WAVE file's reader.
@@ -56,6 +60,9 @@ class CueImage {
 
     CueImage() : toc_({{1, 0, 0, true}}, 0) {}
     SectorRead readSpan(const Span& span, std::uint32_t sector, std::byte* out);
+    // Sectors [sector, sector + count) of one span in one read; false when the read does not give
+    // them all (readSpan then reads them one by one).
+    bool readRun(const Span& span, std::uint32_t sector, std::uint32_t count, std::byte* out);
 
     std::vector<OpenFile> files_;
     std::vector<Span> spans_;

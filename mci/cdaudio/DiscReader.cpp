@@ -81,6 +81,15 @@ SectorRead DiscReader::read(std::uint32_t sector, std::byte* out) {
     return checked_ ? readChecked(sector, out) : readAsIs(sector, out);
 }
 
+std::uint32_t DiscReader::read(std::uint32_t first, std::uint32_t count, std::byte* out) {
+    if (image_)
+        return image_->read(first, count, out);
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (read(first + i, out + std::size_t{i} * sectorBytes) == SectorRead::Failed)
+            return i;
+    return count;
+}
+
 SectorRead DiscReader::readAsIs(std::uint32_t sector, std::byte* out) {
     if (cdio_read_audio_sector(cdio_, out, static_cast<lsn_t>(sector)) == DRIVER_OP_SUCCESS)
         return SectorRead::Read;

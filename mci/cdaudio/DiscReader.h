@@ -31,8 +31,17 @@ class DiscReader {
     const DiscText& text() const { return text_; }
     // Reads sectorBytes bytes of the sector into out; silence where it is Unreadable.
     SectorRead read(std::uint32_t sector, std::byte* out);
+    // Reads up to `count` sectors from `first`; the number read before one that Failed. An image
+    // reads them in runs, a drive one by one.
+    std::uint32_t read(std::uint32_t first, std::uint32_t count, std::byte* out);
+    // How many sectors a read had best ask for: a second of audio from an image, which costs one
+    // read of its file; one from a drive, whose reads go through paranoia sector by sector and
+    // whose first sound should not wait for more.
+    std::uint32_t preferredRun() const { return image_ ? sectorsPerSecond : 1; }
 
   private:
+    static constexpr std::uint32_t sectorsPerSecond = 75;
+
     explicit DiscReader(TableOfContents toc) : toc_(std::move(toc)) {}
     static MCIERROR openCueSheet(const std::string& path, std::unique_ptr<DiscReader>& reader,
                                  std::string& reason);

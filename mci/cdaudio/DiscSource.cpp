@@ -13,7 +13,8 @@ constexpr std::size_t frameBytes = sectorBytes / framesPerSector;
 
 DiscSource::DiscSource(std::unique_ptr<DiscReader> reader, std::shared_ptr<const Drive> drive,
                        const DriveState& loadedAs)
-    : reader_(std::move(reader)), drive_(std::move(drive)), loadedAs_(loadedAs), toc_(reader_->toc()) {}
+    : reader_(std::move(reader)), drive_(std::move(drive)), loadedAs_(loadedAs), toc_(reader_->toc()),
+      held_(std::size_t{reader_->preferredRun()} * sectorBytes) {}
 
 std::uint64_t DiscSource::frameCount() const {
     return std::uint64_t{toc_.audioEnd() - toc_.audioStart()} * framesPerSector;
@@ -49,26 +50,41 @@ std::size_t DiscSource::read(std::byte* out, std::size_t frames) {
         if (!holdSector(sector))
             break;
         const std::size_t count = std::min(framesPerSector - offset, frames - done);
-        std::memcpy(out + done * frameBytes, sector_.data() + offset * frameBytes, count * frameBytes);
+        const std::byte* from = held_.data() + std::size_t{sector - heldFirst_} * sectorBytes;
+        std::memcpy(out + done * frameBytes, from + offset * frameBytes, count * frameBytes);
         done += count;
         position_ += count;
     }
     return done;
 }
 
-// Puts the sector into sector_: its audio, or silence where there is none to read. False when the
-// drive no longer reads.
+// Holds the sector among the sectors read last, reading it with those after it when it is not. False
+// when the drive no longer reads.
 bool DiscSource::holdSector(std::uint32_t sector) {
-    if (held_ == sector)
+    return (sector >= heldFirst_ && sector - heldFirst_ < heldCount_) || holdRun(sector);
+}
+
+// Reads a run from the sector: its audio, or silence where there is none to read (a data track),
+// up to where that changes or the audio ends.
+bool DiscSource::holdRun(std::uint32_t sector) {
+    const bool audio = toc_.isAudio(sector);
+    const std::uint32_t room = static_cast<std::uint32_t>(held_.size() / sectorBytes);
+    const std::uint32_t end = std::max(toc_.audioEnd(), sector + 1);
+    std::uint32_t count = 1;
+    while (count < room && sector + count < end && toc_.isAudio(sector + count) == audio)
+        ++count;
+    heldFirst_ = sector;
+    heldCount_ = 0;
+    if (!audio) {
+        std::fill_n(held_.begin(), std::size_t{count} * sectorBytes, std::byte{0});
+        heldCount_ = count;
         return true;
-    held_.reset();
-    if (!toc_.isAudio(sector))
-        sector_.fill(std::byte{0});
-    else if (reader_->read(sector, sector_.data()) == SectorRead::Failed) {
+    }
+    heldCount_ = reader_->read(sector, count, held_.data());
+    if (heldCount_ == 0) {
         lost_ = true;
         return false;
     }
-    held_ = sector;
     return true;
 }
 

@@ -7,10 +7,10 @@
 // run, and the source counts the disc as lost.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "mci/cdaudio/DiscReader.h"
 #include "mci/pipeline/Source.h"
@@ -40,14 +40,16 @@ class DiscSource : public Source {
 
   private:
     bool holdSector(std::uint32_t sector);
+    bool holdRun(std::uint32_t sector);
 
     std::unique_ptr<DiscReader> reader_;
     std::shared_ptr<const Drive> drive_;
     const DriveState loadedAs_;
     const TableOfContents& toc_;
     std::uint64_t position_ = 0;
-    std::array<std::byte, sectorBytes> sector_{};
-    std::optional<std::uint32_t> held_; // the sector in sector_
+    // The sectors read last, as many as the reader likes to read at once: heldFirst_ and on.
+    std::vector<std::byte> held_;
+    std::uint32_t heldFirst_ = 0, heldCount_ = 0;
     std::atomic<bool> lost_{false};
 };
 
