@@ -191,9 +191,9 @@ if want cd; then
 
     echo "CD: a 20 s track of a disc image against the same samples as a WAV file, median of $play_runs runs"
     echo "  (CPU = user + system; output SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-unset, libpulse})"
-    printf '  CPU              cd %.3f s   wav %.3f s   ratio %.2f   target <= 1.20   %s\n' \
+    printf '  CPU              cd %.3f s   wav %.3f s   ratio %.2f   target <= 1.00   %s\n' \
         "$c_cd" "$c_wav" "$(awk -v a="$c_cd" -v b="$c_wav" 'BEGIN { print a / b }')" \
-        "$(verdict "$(awk -v a="$c_cd" -v b="$c_wav" 'BEGIN { print a <= 1.2 * b }')")"
+        "$(verdict "$(awk -v a="$c_cd" -v b="$c_wav" 'BEGIN { print a <= b }')")"
     echo "  runs: cd cpu ${cpu_cd}s, wall ${wall_cd}s; wav cpu ${cpu_wav}s, wall ${wall_wav}s"
 fi
 
@@ -223,9 +223,9 @@ if want images; then
     read -r _ open_many <<<"$(opens "$WORK/many.cue")"
 
     echo "Disc images: a cue sheet over FLAC against one over a .bin of the same samples"
-    printf '  CPU, a 20 s track   flac %.3f s   bin %.3f s   ratio %.2f   target <= 1.30   %s\n' "$c_flac" "$c_bin" \
+    printf '  CPU, a 20 s track   flac %.3f s   bin %.3f s   ratio %.2f   target <= 1.10   %s\n' "$c_flac" "$c_bin" \
         "$(awk -v a="$c_flac" -v b="$c_bin" 'BEGIN { print a / b }')" \
-        "$(verdict "$(awk -v a="$c_flac" -v b="$c_bin" 'BEGIN { print a <= 1.3 * b }')")"
+        "$(verdict "$(awk -v a="$c_flac" -v b="$c_bin" 'BEGIN { print a <= 1.1 * b }')")"
     echo "  runs: flac cpu ${cpu_flac}s; bin cpu ${cpu_bin}s"
     printf '  play from track 3 to its first frames, %d runs: flac median %.1f worst %.1f ms; bin median %.1f worst %.1f ms\n' \
         "$latency_runs" "$start_flac" "$worst_flac" "$start_bin" "$worst_bin"

@@ -43,13 +43,17 @@ bool FolderWatch::watch(const std::set<std::string>& folders) {
 }
 
 // Every event counts: which file changed does not matter, only that the image is looked at again.
-// A queue that overflowed lost events, which counts as a change too.
+// A queue that overflowed lost events, which counts as a change too. The queue is read a bounded
+// number of times: in a folder that keeps changing (a file being written beside the image) events
+// come as fast as they are read, and what is left only makes the next call look again.
 bool FolderWatch::changed() {
     if (!working_)
         return true;
     alignas(inotify_event) char buffer[4096];
     bool changed = false;
-    for (ssize_t got; (got = ::read(inotify_, buffer, sizeof buffer)) > 0;) {
+    constexpr int mostReads = 16;
+    ssize_t got = 0;
+    for (int reads = 0; reads < mostReads && (got = ::read(inotify_, buffer, sizeof buffer)) > 0; ++reads) {
         changed = true;
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
