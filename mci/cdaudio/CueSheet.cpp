@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -295,13 +296,26 @@ class SheetReader {
 
 // The sheet's bytes, read whole; the system's errno when it cannot be read.
 int readWhole(const std::string& path, std::string& bytes, bool& tooLarge) {
+    bytes.clear();
+    tooLarge = false;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return errno;
-    bytes.assign(largestCueSheet + 1, '\0');
+    // Room for what the file holds as it is looked at, and a little more to see it end; a file
+    // that grows meanwhile gets more, up to one byte past the largest sheet.
+    struct stat info {};
+    const std::size_t expected = fstat(descriptor, &info) == 0 && info.st_size > 0
+                                     ? static_cast<std::size_t>(info.st_size)
+                                     : std::size_t{0};
+    bytes.resize(std::min<std::size_t>(expected + 1, largestCueSheet + 1));
     std::size_t got = 0;
     int error = 0;
-    while (got < bytes.size()) {
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > largestCueSheet)
+                break;
+            bytes.resize(std::min<std::size_t>(bytes.size() * 2, largestCueSheet + 1));
+        }
         const ssize_t n = ::read(descriptor, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
