@@ -10,6 +10,7 @@
 #include "Hints.h"
 #include "Resources.h"
 #include "Windows.h"
+#include "detail/ToolkitPreferences.h"
 #include "detail/X11Window.h"
 #include "detail/XpmImage.h"
 
@@ -30,6 +31,7 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
     terminated_ = false;
+    ReadToolkitOptionsInMemory();
     if (!TakesTextInput)
         OpenDisplayWithoutTextInput();
     InstallHints();

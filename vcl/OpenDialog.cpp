@@ -2,9 +2,11 @@
 #include <FL/Fl_File_Chooser.H>
 #include <sstream>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include "Dialogs.h"
+#include "detail/ToolkitPreferences.h"
 #include "detail/TypedFileName.h"
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
@@ -60,6 +62,12 @@ std::string ChooserFilter(const std::string& filter) {
 // stop while it is open.
 bool TOpenDialog::Execute() {
     const std::string filter = ChooserFilter(Filter);
+    // The chooser opens its preferences with the first chooser made: kept in memory, it remembers
+    // its folders for the run only.
+    static bool preferencesOpen = false;
+    if (!std::exchange(preferencesOpen, true))
+        OpenToolkitPreferencesInMemory(
+            [] { Fl_File_Chooser(nullptr, nullptr, Fl_File_Chooser::SINGLE, nullptr); });
     Fl_File_Chooser chooser(nullptr, filter.c_str(), Fl_File_Chooser::SINGLE, Title.c_str());
     chooser.filter_value(FilterIndex - 1);
     chooser.preview(0);
