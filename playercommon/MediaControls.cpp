@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -391,14 +392,22 @@ namespace {
 
 // Whether the session has a bus to connect to, asked before libsystemd is loaded: its address in
 // the environment, or the socket where the session's bus is found without one.
+constexpr const char* noBus = "disabled:";
+
 bool SessionBusNamed() {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return (address && *address) ||
-           (runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0);
+    if (address && *address)
+        return std::strcmp(address, noBus) != 0;
+    return runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
 }
 
 } // namespace
+
+void NeverStartASessionBus() {
+    if (!SessionBusNamed())
+        setenv("DBUS_SESSION_BUS_ADDRESS", noBus, 1);
+}
 
 TMediaControls::TMediaControls(const std::string& name, const std::string& identity, TRemotePlayer& player) {
     sd_bus* bus = nullptr;

@@ -12,6 +12,12 @@
 
 #include "playercommon/RemotePlayer.h"
 
+// Without a session bus, a library asking for one (SDL's sound output asks one for its thread's
+// priority) would start a bus daemon through the X display that outlives the player. Called before
+// the program starts a thread: when no session bus is named, the environment says there is none
+// to be had (DBUS_SESSION_BUS_ADDRESS=disabled:), so that nothing in the process starts one.
+void NeverStartASessionBus();
+
 class TMediaControls {
   public:
     // name: the bus name's last part and the desktop entry's name; identity: the player's name

@@ -24,6 +24,7 @@ int RunApplication(const char* title, const char* windowClass, TMainForm*& form,
                    const std::function<void()>& whenShown = {}) {
     std::unique_ptr<TRemotePlayer> remote;
     std::unique_ptr<TMediaControls> controls;
+    NeverStartASessionBus();
     try {
         Application->Initialize();
         Application->Title = title;
