@@ -1,8 +1,10 @@
 // The desk player's window as the desktop's media controls see it: the transport row's buttons,
-// the form's player model, and its Exit.
+// the form's player model, and its Exit; a file handed over plays as the WAV or MIDI button plays
+// it, a disc image as the CD drive of the run.
 #pragma once
 
 #include "DeskForm.h"
+#include "playercommon/CommandLine.h"
 #include "playercommon/RemotePlayer.h"
 
 class TDeskRemote : public TRemotePlayer {
@@ -14,6 +16,15 @@ class TDeskRemote : public TRemotePlayer {
 
     void Quit() override { form_.ExitButton->Click(); }
     TForm* Window() override { return &form_; }
+    bool OpenFile(const std::string& path) override {
+        if (!IsDiscImage(path)) {
+            form_.PlayFile(path);
+            return true;
+        }
+        UseDiscImageAsDrive(path);
+        form_.PlayDisc();
+        return true;
+    }
 
   private:
     TForm1& form_;

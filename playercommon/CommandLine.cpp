@@ -61,6 +61,10 @@ bool IsDiscImage(const std::string& path) {
     return strcasecmp(extension.c_str(), ".cue") == 0 || strcasecmp(extension.c_str(), ".toc") == 0;
 }
 
+void KeepDriveSettingInPlace() {
+    setenv("MCI_CDAUDIO_DEVICE", "", 0);
+}
+
 void UseDiscImageAsDrive(const std::string& path) {
     std::error_code ignored;
     setenv("MCI_CDAUDIO_DEVICE", std::filesystem::absolute(path, ignored).c_str(), 1);

@@ -29,6 +29,11 @@ TCommandLine ReadCommandLine(int argc, char** argv, const char* program, const c
 bool IsDiscImage(const std::string& path);
 
 // Makes the disc image the CD drive of this run, in place of what MCI_CDAUDIO_DEVICE names: the
-// media layer reads that variable whenever a CD is opened. Called before the program starts a
-// thread.
+// media layer reads that variable whenever a CD is opened.
 void UseDiscImageAsDrive(const std::string& path);
+
+// Called at start, before the program starts a thread: the drive setting exists from then on
+// (empty: the system's default drive), so that an image taken later (dropped on the window, handed
+// over by another start) replaces its value in place, and another thread reading the environment
+// meanwhile sees one value or the other.
+void KeepDriveSettingInPlace();

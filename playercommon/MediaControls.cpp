@@ -285,31 +285,19 @@ int TMediaControls::Server::Method(sd_bus_message* call, void* data, sd_bus_erro
 }
 
 bool TMediaControls::Server::Enabled(TRemotePlayer::TButton which) {
-    const TControl* button = player_.Button(which);
-    return button != nullptr && button->Enabled();
+    return player_.Enabled(which);
 }
 
-void TMediaControls::Server::Run(const std::string& command) {
-    using TButton = TRemotePlayer::TButton;
-    if (Application->ModalShown())
-        return;
-    if (command == "Quit")
-        return player_.Quit();
-    if (command == "Raise") {
-        if (TForm* window = player_.Window())
-            window->Show();
-        return;
-    }
-    static constexpr std::pair<const char*, TButton> buttons[] = {
-        {"Play", TButton::Play}, {"Pause", TButton::Pause},       {"Stop", TButton::Stop},
-        {"Next", TButton::Next}, {"Previous", TButton::Previous},
+// The methods of the player interface and Raise and Quit, by name.
+void TMediaControls::Server::Run(const std::string& method) {
+    static constexpr std::pair<const char*, TCommand> commands[] = {
+        {"PlayPause", TCommand::PlayPause}, {"Play", TCommand::Play},   {"Pause", TCommand::Pause},
+        {"Stop", TCommand::Stop},           {"Next", TCommand::Next},   {"Previous", TCommand::Previous},
+        {"Quit", TCommand::Quit},           {"Raise", TCommand::Raise},
     };
-    TButton which = Enabled(TButton::Pause) ? TButton::Pause : TButton::Play; // PlayPause
-    for (const auto& [name, button] : buttons)
-        if (command == name)
-            which = button;
-    if (Enabled(which))
-        player_.Button(which)->Click();
+    for (const auto& [name, command] : commands)
+        if (method == name)
+            return player_.Run(command);
 }
 
 TShown TMediaControls::Server::Read() {

@@ -11,8 +11,9 @@
     X(request_name_async)                                                                                    \
     X(get_fd)                                                                                                \
     X(get_events)                                                                                            \
-    X(process) X(slot_unref) X(close_unref) X(emit_properties_changed_strv) X(reply_method_return)           \
-        X(error_set) X(message_append) X(message_read) X(message_open_container) X(message_close_container)  \
+    X(process)                                                                                               \
+    X(slot_unref) X(close_unref) X(emit_properties_changed_strv) X(reply_method_return) X(error_set)         \
+        X(message_append) X(message_read) X(message_open_container) X(message_close_container)               \
             X(message_get_member) X(message_is_method_error) X(message_get_expect_reply) X(emit_signal)
 
 struct TSdBus {

@@ -4,11 +4,13 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_RGB_Image.H>
 #include <algorithm>
+#include <optional>
 
 #include "Application.h"
 #include "Menus.h"
 #include "Painter.h"
 #include "Resources.h"
+#include "UriList.h"
 #include "detail/CursorImage.h"
 #include "detail/WidgetBridge.h"
 #include "detail/X11Window.h"
@@ -36,6 +38,7 @@ class FormWindow : public Fl_Double_Window, public TControlWidgetMark {
     static void CloseRequested(Fl_Widget*, void* data);
     int HandlePush();
     int HandleKey();
+    int HandleDrop(int event);
     TForm* form_;
     bool dragging_ = false;
     int grabX_ = 0, grabY_ = 0;
@@ -80,6 +83,12 @@ int FormWindow::handle(int event) {
     case FL_KEYBOARD:
     case FL_SHORTCUT:
         return HandleKey() ? 1 : Fl_Double_Window::handle(event);
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_LEAVE:
+    case FL_DND_RELEASE:
+    case FL_PASTE:
+        return HandleDrop(event) ? 1 : Fl_Double_Window::handle(event);
     default:
         return Fl_Double_Window::handle(event);
     }
@@ -95,10 +104,35 @@ int FormWindow::HandlePush() {
     return 1;
 }
 
+// FLTK gives the keyboard's media keys as its own key numbers, but for XF86AudioPause, which it
+// passes on as X's key symbol.
+std::optional<TMediaKey> MediaKeyOf(int key) {
+    constexpr int audioPause = 0x1008FF31;
+    switch (key) {
+    case FL_Media_Play:
+        return TMediaKey::Play;
+    case audioPause:
+        return TMediaKey::Pause;
+    case FL_Media_Stop:
+        return TMediaKey::Stop;
+    case FL_Media_Next:
+        return TMediaKey::Next;
+    case FL_Media_Prev:
+        return TMediaKey::Previous;
+    }
+    return std::nullopt;
+}
+
 int FormWindow::HandleKey() {
     const int key = Fl::event_key();
     if (key == FL_Escape)
         return 1;
+    if (const std::optional<TMediaKey> media = MediaKeyOf(key)) {
+        if (!form_->OnMediaKey || Application->ModalShown())
+            return 0;
+        Application->Guard([&] { form_->OnMediaKey(*media); });
+        return 1;
+    }
     if (key == FL_Tab) {
         form_->SelectNext(!(Fl::event_state() & FL_SHIFT));
         return 1;
@@ -110,6 +144,19 @@ int FormWindow::HandleKey() {
     bool handled = false;
     Application->Guard([&] { handled = active->KeyDown(vk); });
     return handled;
+}
+
+// A drag over the window is taken when the form takes files; the drop comes as the text FLTK
+// pastes: a text/uri-list.
+int FormWindow::HandleDrop(int event) {
+    if (!form_->OnDropFiles || Application->ModalShown())
+        return 0;
+    if (event != FL_PASTE)
+        return 1;
+    const std::vector<std::string> files = FilesOfUriList(std::string(Fl::event_text(), Fl::event_length()));
+    if (!files.empty())
+        Application->Guard([&] { form_->OnDropFiles(files); });
+    return 1;
 }
 
 Fl_Window* MainFormWindow() {

@@ -25,6 +25,9 @@ struct TCreateParams {
     int X = 0, Y = 0, Width = 0, Height = 0;
 };
 
+// The keyboard's media keys, as the window receives them while it has the focus.
+enum class TMediaKey { Play, Pause, Stop, Next, Previous };
+
 class TForm : public TWinControl {
   public:
     explicit TForm(TComponent* AOwner);
@@ -34,6 +37,11 @@ class TForm : public TWinControl {
     std::uint32_t BorderIcons = 0; // 1 system menu, 2 minimise, 4 maximise
     std::string IconResource;      // name of the icon picture among the resources
     TNotifyEvent OnShow;
+    // The class library's own additions: a media key pressed while the window has the focus (and
+    // no box of the program is up), and files dropped on the window (drag and drop from a file
+    // manager: local paths, in the order given). Without a handler the window takes neither.
+    std::function<void(TMediaKey)> OnMediaKey;
+    std::function<void(const std::vector<std::string>&)> OnDropFiles;
 
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
