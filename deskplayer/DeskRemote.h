@@ -25,6 +25,13 @@ class TDeskRemote : public TRemotePlayer {
         form_.PlayDisc();
         return true;
     }
+    // As the desktop entry declares them.
+    std::vector<std::string> MimeTypes() const override {
+        return {"audio/x-wav",  "audio/wav",    "audio/vnd.wave",     "audio/flac",
+                "audio/x-flac", "audio/ogg",    "audio/x-vorbis+ogg", "audio/x-opus+ogg",
+                "audio/mpeg",   "audio/x-aiff", "audio/aiff",         "audio/basic",
+                "audio/midi",   "audio/x-midi", "audio/sp-midi",      "application/x-cue"};
+    }
 
   private:
     TForm1& form_;

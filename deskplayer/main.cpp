@@ -1,5 +1,6 @@
 // tonequill: the desk player.
 #include <filesystem>
+#include <optional>
 
 #include "DeskForm.h"
 #include "DeskRemote.h"
@@ -11,7 +12,8 @@ namespace {
 constexpr const char* about =
     "The desk player for WAV files, MIDI files and audio CDs. FILE, when given, is\n"
     "opened and played as if chosen with the WAV or MIDI button; a disc image (a .cue\n"
-    "or .toc file) is played as the CD drive, as if the CD button and Play were pressed.\n";
+    "or .toc file) is played as the CD drive, as if the CD button and Play were pressed.\n"
+    "While a desk player runs in the session, another start hands FILE to it.\n";
 
 } // namespace
 
@@ -20,14 +22,18 @@ int main(int argc, char** argv) {
     if (!line.run)
         return line.exitCode;
     const TBusName bus{"tonequill", "tonequill"};
-    if (!line.file)
+    std::error_code ignored;
+    const std::optional<std::string> path =
+        line.file ? std::optional(std::filesystem::absolute(*line.file, ignored).string()) : std::nullopt;
+    // One desk player per session: a running one plays the file instead, and comes to the front.
+    if (HandToRunningPlayer(bus.name, path))
+        return 0;
+    if (!path)
         return RunApplication<TDeskRemote>("tonequill98", "tonequill", Form1, bus);
-    if (IsDiscImage(*line.file)) {
-        UseDiscImageAsDrive(*line.file);
+    if (IsDiscImage(*path)) {
+        UseDiscImageAsDrive(*path);
         return RunApplication<TDeskRemote>("tonequill98", "tonequill", Form1, bus, [] { Form1->PlayDisc(); });
     }
-    std::error_code ignored;
-    const std::string path = std::filesystem::absolute(*line.file, ignored).string();
     return RunApplication<TDeskRemote>("tonequill98", "tonequill", Form1, bus,
-                                       [path] { Form1->PlayFile(path); });
+                                       [file = *path] { Form1->PlayFile(file); });
 }

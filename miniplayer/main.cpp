@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
     // Nothing in this window takes typed text: no compose table is read at start-up.
     Application->TakesTextInput = false;
     const TBusName bus{"pipquill", "Pipquill"};
+    // One mini player per session: a running one comes to the front instead.
+    if (HandToRunningPlayer(bus.name, std::nullopt))
+        return 0;
     if (!line.file)
         return RunApplication<TMiniRemote>("pipquill", "pipquill", Form1, bus);
     UseDiscImageAsDrive(*line.file);

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+
+#include "vcl/UriList.h"
 
 #ifndef PLAYER_VERSION
 #define PLAYER_VERSION "unknown"
@@ -22,6 +25,12 @@ std::string Usage(const char* program, TFileArgument takes) {
 
 TCommandLine Answered(int exitCode) {
     return {false, exitCode, std::nullopt};
+}
+
+// A name as given, or the file a desktop's address names (file:///music/a%20b.wav).
+std::optional<std::string> LocalFile(const char* argument) {
+    const std::string given = argument;
+    return given.find("://") == std::string::npos ? std::optional<std::string>(given) : FileOfUri(given);
 }
 
 } // namespace
@@ -41,16 +50,18 @@ TCommandLine ReadCommandLine(int argc, char** argv, const char* program, const c
             std::printf("%s %s\n", program, PLAYER_VERSION);
             return Answered(0);
         } else if ((!optionsEnded && argument[0] == '-' && argument[1] != '\0') ||
-                   takes == TFileArgument::None || line.file) {
+                   takes == TFileArgument::None) {
             std::fprintf(stderr, "%s\n", Usage(program, takes).c_str());
             return Answered(2);
-        } else if (takes == TFileArgument::DiscImage && !IsDiscImage(argument)) {
+        } else if (const std::optional<std::string> file = LocalFile(argument); !file) {
+            std::fprintf(stderr, "%s: %s: only local files are played\n", program, argument);
+        } else if (takes == TFileArgument::DiscImage && !IsDiscImage(*file)) {
             // What a desktop hands over for a disc in the drive (its mount's folder) is not an image:
             // the drive plays, as it would without.
             std::fprintf(stderr, "%s: %s: not a disc image (a .cue or .toc file); playing the CD drive\n",
                          program, argument);
         } else {
-            line.file = argument;
+            line.file = *file; // of several, the last: each would replace the one before
         }
     }
     return line;

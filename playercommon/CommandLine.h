@@ -1,7 +1,9 @@
 // What a player is asked on its command line: --help and --version are answered on standard output
-// and end the program; an option it does not know (or more files than it takes) is answered with
-// its usage on standard error; otherwise it runs, with the file it was given, if any. A player that
-// takes only disc images says so of another file on standard error, and runs without it.
+// and end the program; an option it does not know (or a file for a player that takes none) is
+// answered with its usage on standard error; otherwise it runs, with the file it was given, if any:
+// a name, or a file:// address as desktops give them; of several, the last, as each would replace
+// the one before. A player that takes only disc images says so of another file on standard error,
+// and runs without it; so does any player of an address that is not a local file.
 #pragma once
 
 #include <optional>

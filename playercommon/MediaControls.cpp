@@ -3,10 +3,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "vcl/Controls.h"
 #include "vcl/DescriptorWatch.h"
 #include "vcl/Forms.h"
+#include "vcl/UriList.h"
 
 namespace {
 
@@ -51,6 +54,13 @@ int AppendEntry(sd_bus_message* reply, const char* key, const char* type, Value.
     return Bus().message_append(reply, "{sv}", key, type, value...);
 }
 
+int AppendStrings(sd_bus_message* reply, const std::vector<std::string>& strings) {
+    int r = Bus().message_open_container(reply, 'a', "s");
+    for (std::size_t i = 0; r >= 0 && i < strings.size(); ++i)
+        r = Bus().message_append(reply, "s", strings[i].c_str());
+    return r < 0 ? r : Bus().message_close_container(reply);
+}
+
 } // namespace
 
 class TMediaControls::Server {
@@ -67,6 +77,7 @@ class TMediaControls::Server {
                            void* data, sd_bus_error*);
     static int Method(sd_bus_message* call, void* data, sd_bus_error* error);
     static int NameAnswered(sd_bus_message* reply, void* data, sd_bus_error*);
+    int OpenUri(sd_bus_message* call, sd_bus_error* error);
 
     int AppendProperty(const std::string& property, sd_bus_message* reply);
     int AppendMetadata(sd_bus_message* reply) const;
@@ -236,8 +247,12 @@ int TMediaControls::Server::AppendProperty(const std::string& property, sd_bus_m
         return Bus().message_append(reply, "s", identity_.c_str());
     if (property == "DesktopEntry")
         return Bus().message_append(reply, "s", program_.c_str());
-    if (property == "SupportedUriSchemes" || property == "SupportedMimeTypes")
-        return Bus().message_append(reply, "as", 0);
+    if (property == "SupportedUriSchemes" || property == "SupportedMimeTypes") {
+        const std::vector<std::string> types = player_.MimeTypes();
+        const std::vector<std::string> schemes =
+            types.empty() ? std::vector<std::string>{} : std::vector<std::string>{"file"};
+        return AppendStrings(reply, property == "SupportedUriSchemes" ? schemes : types);
+    }
     // CanQuit, CanRaise and CanControl are true; HasTrackList and CanSeek false.
     return boolean(property == "CanQuit" || property == "CanRaise" || property == "CanControl");
 }
@@ -271,7 +286,7 @@ int TMediaControls::Server::Method(sd_bus_message* call, void* data, sd_bus_erro
     auto* server = static_cast<Server*>(data);
     const std::string command = Bus().message_get_member(call);
     if (command == "OpenUri")
-        return Bus().error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "This player opens no addresses");
+        return server->OpenUri(call, error);
     if (command != "Seek" && command != "SetPosition") { // the player cannot seek: no effect
         std::weak_ptr<Server*> alive = server->alive_;
         Application->Post([alive, command] {
@@ -282,6 +297,25 @@ int TMediaControls::Server::Method(sd_bus_message* call, void* data, sd_bus_erro
     if (!Bus().message_get_expect_reply(call))
         return 1;
     return Bus().reply_method_return(call, "");
+}
+
+// A file:// address opens as a file handed over from outside the window, and the window comes to
+// the front; other addresses, and a player that takes no files, are refused.
+int TMediaControls::Server::OpenUri(sd_bus_message* call, sd_bus_error* error) {
+    const char* uri = nullptr;
+    if (Bus().message_read(call, "s", &uri) < 0 || uri == nullptr)
+        return Bus().error_set(error, SD_BUS_ERROR_INVALID_ARGS, "OpenUri takes one address");
+    const std::optional<std::string> file = FileOfUri(uri);
+    if (player_.MimeTypes().empty() || !file)
+        return Bus().error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "This player opens local files only");
+    std::weak_ptr<Server*> alive = alive_;
+    Application->Post([alive, path = *file] {
+        if (const auto server = alive.lock()) {
+            (*server)->player_.Run(TCommand::Raise);
+            (*server)->player_.OpenFile(path);
+        }
+    });
+    return Bus().message_get_expect_reply(call) ? Bus().reply_method_return(call, "") : 1;
 }
 
 bool TMediaControls::Server::Enabled(TRemotePlayer::TButton which) {
@@ -408,4 +442,55 @@ TMediaControls::~TMediaControls() = default;
 
 bool TMediaControls::Connected() const {
     return server_ != nullptr && server_->Connected();
+}
+
+namespace {
+
+// An address of a local file: file:// and the path, with what an address cannot hold escaped.
+std::string FileUri(const std::string& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~!$&'()*+,;=:@", c) != nullptr) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 0xF];
+        }
+    }
+    return uri;
+}
+
+} // namespace
+
+// The call goes to the name alone: no bus activation starts a player for it, and a player that does
+// not answer within two seconds counts as none.
+bool HandToRunningPlayer(const std::string& name, const std::optional<std::string>& file) {
+    if (!SessionBusNamed() || TSdBus::Load() == nullptr)
+        return false;
+    sd_bus* bus = nullptr;
+    if (Bus().open_user(&bus) < 0)
+        return false;
+    sd_bus_message* call = nullptr;
+    sd_bus_message* reply = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    const std::string destination = "org.mpris.MediaPlayer2." + name;
+    int r = Bus().message_new_method_call(bus, &call, destination.c_str(), objectPath,
+                                          file ? playerInterface : rootInterface, file ? "OpenUri" : "Raise");
+    if (r >= 0)
+        r = Bus().message_set_auto_start(call, 0);
+    if (r >= 0 && file)
+        r = Bus().message_append(call, "s", FileUri(*file).c_str());
+    constexpr std::uint64_t answerMicroseconds = 2'000'000;
+    if (r >= 0)
+        r = Bus().call(bus, call, answerMicroseconds, &error, &reply);
+    Bus().error_free(&error);
+    if (reply != nullptr)
+        Bus().message_unref(reply);
+    if (call != nullptr)
+        Bus().message_unref(call);
+    Bus().close_unref(bus);
+    return r >= 0;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "playercommon/RemotePlayer.h"
@@ -17,6 +18,11 @@
 // the program starts a thread: when no session bus is named, the environment says there is none
 // to be had (DBUS_SESSION_BUS_ADDRESS=disabled:), so that nothing in the process starts one.
 void NeverStartASessionBus();
+
+// One player of a program per session: when one already runs on the session bus under `name` (as
+// TMediaControls names it), hands it `file` to open and play, or asks it to show its window, and
+// says whether it took that; false without a session bus or a running player.
+bool HandToRunningPlayer(const std::string& name, const std::optional<std::string>& file);
 
 class TMediaControls {
   public:

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "playercommon/PlayerModel.h"
 
@@ -34,6 +35,8 @@ class TRemotePlayer {
     // another start of the program), as the window's own source buttons would; false for a
     // player that takes no files.
     virtual bool OpenFile(const std::string& /*path*/) { return false; }
+    // The kinds of file OpenFile plays (MIME types); none for a player that takes no files.
+    virtual std::vector<std::string> MimeTypes() const { return {}; }
 
     bool Enabled(TButton which) const;
     // Carries out a command as its button would.
