@@ -15,7 +15,7 @@ std::uintptr_t flagsOf(unsigned message) {
     case MCI_SEEK:
         return anyRequest | MCI_SEEK_TO_START | MCI_SEEK_TO_END | MCI_TO;
     case MCI_SET:
-        return anyRequest | MCI_SET_TIME_FORMAT | MCI_SET_DOOR_OPEN | MCI_SET_DOOR_CLOSED;
+        return anyRequest | MCI_SET_TIME_FORMAT | MCI_SET_DOOR_OPEN | MCI_SET_DOOR_CLOSED | MCI_SET_VOLUME;
     case MCI_STATUS:
         return anyRequest | MCI_STATUS_ITEM | MCI_TRACK;
     case MCI_GETDEVCAPS:

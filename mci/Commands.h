@@ -26,4 +26,8 @@ MCIERROR deviceCommand(Device& device, MCIDEVICEID id, unsigned message, std::ui
 // Where a request's notification goes, when it asks for one (MCI_NOTIFY).
 std::optional<NotifyTarget> notifyTarget(MCIDEVICEID id, std::uintptr_t flags, std::uintptr_t params);
 
+// MCI_SET_VOLUME and MCI_STATUS_VOLUME, which no device answers on its own: the program's output
+// volume. MCIERR_UNSUPPORTED_FUNCTION for any other request (the only ones MCI_ALL_DEVICE_ID takes).
+MCIERROR volumeRequest(unsigned message, std::uintptr_t flags, std::uintptr_t params);
+
 } // namespace mci

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "mci/Commands.h"
+#include "mci/pipeline/OutputVolume.h"
 
 namespace mci {
 
@@ -46,6 +47,12 @@ MCIERROR set(Device& device, std::uintptr_t flags, std::uintptr_t params) {
     if ((flags & MCI_SET_DOOR_OPEN) && (flags & MCI_SET_DOOR_CLOSED))
         return MCIERR_FLAGS_NOT_COMPATIBLE;
     const auto* parms = recordAt<MCI_SET_PARMS>(params);
+    if (flags & MCI_SET_VOLUME) {
+        if (MCIERROR error = volumeRequest(MCI_SET, flags, params))
+            return error;
+        if (!(flags & ~(MCI_SET_VOLUME | MCI_NOTIFY | MCI_WAIT)))
+            return 0;
+    }
     if (flags & MCI_SET_TIME_FORMAT) {
         if (parms == nullptr)
             return MCIERR_MISSING_PARAMETER;
@@ -61,6 +68,8 @@ MCIERROR status(Device& device, std::uintptr_t flags, std::uintptr_t params) {
     auto* parms = recordAt<MCI_STATUS_PARMS>(params);
     if (parms == nullptr || !(flags & MCI_STATUS_ITEM))
         return MCIERR_MISSING_PARAMETER;
+    if (parms->dwItem == MCI_STATUS_VOLUME)
+        return volumeRequest(MCI_STATUS, flags, params);
     return device.status(parms->dwItem, valueIf(flags & MCI_TRACK, parms->dwTrack), parms->dwReturn);
 }
 
@@ -125,6 +134,26 @@ MCIERROR deviceRequest(Device& device, unsigned message, std::uintptr_t flags, s
 }
 
 } // namespace
+
+// The program's output volume, the same for every device.
+MCIERROR volumeRequest(unsigned message, std::uintptr_t flags, std::uintptr_t params) {
+    if (message == MCI_SET && (flags & MCI_SET_VOLUME)) {
+        const auto* parms = recordAt<MCI_SET_PARMS>(params);
+        if (parms == nullptr)
+            return MCIERR_MISSING_PARAMETER;
+        if (parms->dwVolume > fullVolume)
+            return MCIERR_OUTOFRANGE;
+        setOutputVolume(parms->dwVolume);
+        return 0;
+    }
+    auto* parms = recordAt<MCI_STATUS_PARMS>(params);
+    if (message == MCI_STATUS && (flags & MCI_STATUS_ITEM) && parms != nullptr &&
+        parms->dwItem == MCI_STATUS_VOLUME) {
+        parms->dwReturn = outputVolume();
+        return 0;
+    }
+    return MCIERR_UNSUPPORTED_FUNCTION;
+}
 
 // A play without MCI_WAIT notifies when its run ends; every other request, once it returns.
 MCIERROR deviceCommand(Device& device, MCIDEVICEID id, unsigned message, std::uintptr_t flags,

@@ -22,6 +22,12 @@ MCIERROR mciSendCommandA(MCIDEVICEID id, unsigned message, std::uintptr_t flags,
             mci::postNotification(*notify, MCI_NOTIFY_SUCCESSFUL);
         return 0;
     }
+    if (id == MCI_ALL_DEVICE_ID) {
+        const MCIERROR error = mci::volumeRequest(message, flags, params);
+        if (const auto notify = mci::notifyTarget(id, flags, params); error == 0 && notify)
+            mci::postNotification(*notify, MCI_NOTIFY_SUCCESSFUL);
+        return error;
+    }
     mci::Device* device = devices.find(id);
     if (device == nullptr)
         return MCIERR_INVALID_DEVICE_ID;

@@ -55,6 +55,13 @@ inline constexpr std::uintptr_t MCI_INFO_PERFORMER = 1u << 16;
 // name the file at fault (a disc image refused: its sheet, the file and what is wrong); empty when
 // nothing is refused. Asked without a disc, as it answers for one that could not be read.
 inline constexpr std::uintptr_t MCI_INFO_REFUSAL = 1u << 17;
+// MCI_SET: the volume of the program's sound output, MCI_SET_PARMS's dwVolume in thousandths (0 to
+// 1000, as the piece is), for every device; MCI_STATUS_VOLUME answers it. Sent to any open device,
+// or to MCI_ALL_DEVICE_ID (which takes these two requests only), so that it can be set with no
+// device open. It is the program's stream volume on the sound server, kept for the run; a change
+// made there by another program (a mixer) is followed, and raises the change signal.
+inline constexpr std::uintptr_t MCI_SET_VOLUME = 1u << 18;
+inline constexpr MCIDEVICEID MCI_ALL_DEVICE_ID = 0xFFFF;
 
 // Items of MCI_STATUS. With MCI_TRACK, POSITION gives the start of that track and LENGTH its length.
 inline constexpr std::uint32_t MCI_STATUS_POSITION = 1;
@@ -68,6 +75,7 @@ inline constexpr std::uint32_t MCI_STATUS_READY = 8; // 1 or 0
 // The error that ended the device's last run by itself (the sound output lost for good, the medium
 // gone or unreadable, no output to be had), 0 when it ended well or still plays.
 inline constexpr std::uint32_t MCI_STATUS_LAST_ERROR = 9;
+inline constexpr std::uint32_t MCI_STATUS_VOLUME = 10; // thousandths, see MCI_SET_VOLUME
 
 // Items of MCI_GETDEVCAPS (answers are 1 or 0).
 inline constexpr std::uint32_t MCI_GETDEVCAPS_CAN_EJECT = 1;
@@ -199,7 +207,8 @@ struct MCI_STATUS_PARMS {
 struct MCI_SET_PARMS {
     std::uintptr_t dwCallback = 0;
     std::uint32_t dwTimeFormat = 0;
-    std::uint32_t dwAudio = 0; // ignored
+    std::uint32_t dwAudio = 0;  // ignored
+    std::uint32_t dwVolume = 0; // with MCI_SET_VOLUME
 };
 
 struct MCI_GETDEVCAPS_PARMS {

@@ -35,6 +35,7 @@ struct TShown {
     TRemotePlayback playback = TRemotePlayback::Stopped;
     bool canPlay = false, canPause = false, canGoNext = false, canGoPrevious = false;
     TNowPlaying now;
+    double volume = 1.0;
 };
 
 const char* PlaybackText(TRemotePlayback playback) {
@@ -76,6 +77,8 @@ class TMediaControls::Server {
     static int GetProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply,
                            void* data, sd_bus_error*);
     static int Method(sd_bus_message* call, void* data, sd_bus_error* error);
+    static int SetProperty(sd_bus*, const char*, const char*, const char* property, sd_bus_message* value,
+                           void* data, sd_bus_error* error);
     static int NameAnswered(sd_bus_message* reply, void* data, sd_bus_error*);
     int OpenUri(sd_bus_message* call, sd_bus_error* error);
 
@@ -116,6 +119,8 @@ class TMediaControls::Server {
 // Properties are read through one getter, by name.
 #define READ_ONLY(name, type) SD_BUS_PROPERTY(name, type, GetProperty, 0, SD_BUS_VTABLE_PROPERTY_CONST)
 #define CHANGING(name, type) SD_BUS_PROPERTY(name, type, GetProperty, 0, SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE)
+#define WRITABLE(name, type)                                                                                 \
+    SD_BUS_WRITABLE_PROPERTY(name, type, GetProperty, SetProperty, 0, SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE)
 
 sd_bus_vtable TMediaControls::Server::rootTable[] = {
     TABLE_START,
@@ -149,10 +154,10 @@ sd_bus_vtable TMediaControls::Server::playerTable[] = {
     CHANGING("CanGoPrevious", "b"),
     CHANGING("CanPlay", "b"),
     CHANGING("CanPause", "b"),
-    READ_ONLY("Rate", "d"),
+    WRITABLE("Rate", "d"),
     READ_ONLY("MinimumRate", "d"),
     READ_ONLY("MaximumRate", "d"),
-    READ_ONLY("Volume", "d"),
+    WRITABLE("Volume", "d"),
     SD_BUS_PROPERTY("Position", "x", GetProperty, 0, 0), // asked for; jumps are signalled by Seeked
     READ_ONLY("CanSeek", "b"),
     READ_ONLY("CanControl", "b"),
@@ -162,6 +167,7 @@ sd_bus_vtable TMediaControls::Server::playerTable[] = {
 #undef TABLE_START
 #undef READ_ONLY
 #undef CHANGING
+#undef WRITABLE
 
 TMediaControls::Server::Server(sd_bus* bus, const std::string& name, const std::string& identity,
                                TRemotePlayer& player)
@@ -223,6 +229,26 @@ int TMediaControls::Server::GetProperty(sd_bus*, const char*, const char*, const
     }
 }
 
+// Volume sets the program's output volume (kept between 0 and 1); Rate takes 1.0 only, as nothing
+// plays faster or slower.
+int TMediaControls::Server::SetProperty(sd_bus*, const char*, const char*, const char* property,
+                                        sd_bus_message* value, void* data, sd_bus_error* error) {
+    auto* server = static_cast<Server*>(data);
+    double wanted = 0;
+    if (Bus().message_read(value, "d", &wanted) < 0)
+        return Bus().error_set(error, SD_BUS_ERROR_INVALID_ARGS, "A number is needed");
+    if (std::string(property) == "Rate")
+        return wanted == 1.0
+                   ? 0
+                   : Bus().error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "This player plays at 1.0 only");
+    try { // nothing may unwind through the bus library
+        server->player_.Model().SetVolume(wanted);
+    } catch (const std::exception&) {
+        return -EIO;
+    }
+    return 0;
+}
+
 int TMediaControls::Server::AppendProperty(const std::string& property, sd_bus_message* reply) {
     const auto boolean = [&](bool value) {
         return Bus().message_append(reply, "b", static_cast<int>(value));
@@ -241,8 +267,10 @@ int TMediaControls::Server::AppendProperty(const std::string& property, sd_bus_m
         return boolean(shown_.canPause);
     if (property == "Position")
         return Bus().message_append(reply, "x", static_cast<std::int64_t>(player_.Model().Position()));
-    if (property == "Rate" || property == "MinimumRate" || property == "MaximumRate" || property == "Volume")
+    if (property == "Rate" || property == "MinimumRate" || property == "MaximumRate")
         return Bus().message_append(reply, "d", 1.0);
+    if (property == "Volume")
+        return Bus().message_append(reply, "d", shown_.volume);
     if (property == "Identity")
         return Bus().message_append(reply, "s", identity_.c_str());
     if (property == "DesktopEntry")
@@ -346,6 +374,7 @@ TShown TMediaControls::Server::Read() {
     shown.canGoNext = Enabled(TButton::Next);
     shown.canGoPrevious = Enabled(TButton::Previous);
     shown.now = player_.Model().NowPlaying();
+    shown.volume = player_.Model().Volume();
     return shown;
 }
 
@@ -365,6 +394,7 @@ void TMediaControls::Server::Refresh(const TModelChange& change) {
     compare(now.canPause != shown_.canPause, "CanPause");
     compare(now.canGoNext != shown_.canGoNext, "CanGoNext");
     compare(now.canGoPrevious != shown_.canGoPrevious, "CanGoPrevious");
+    compare(now.volume != shown_.volume, "Volume");
     const bool newPiece = !(now.now == shown_.now);
     compare(newPiece, "Metadata");
     pieceSerial_ += newPiece;

@@ -28,6 +28,12 @@ void TPlayerModel::SetSource(TPieceSource source) {
     Refresh();
 }
 
+void TPlayerModel::SetVolume(double volume) {
+    const double clamped = volume < 0 ? 0 : volume > 1 ? 1 : volume;
+    TMediaPlayer::SetOutputVolume(static_cast<std::uint32_t>(clamped * 1000 + 0.5));
+    Refresh();
+}
+
 std::int64_t TPlayerModel::Position() {
     if (player_ == nullptr)
         return 0;
@@ -47,6 +53,9 @@ void TPlayerModel::Refresh() {
     const std::int64_t position = Position();
     const Clock::time_point at = Clock::now();
     TModelChange change;
+    const double volume = TMediaPlayer::OutputVolume() / 1000.0;
+    change.volume = volume != volume_;
+    volume_ = volume;
     change.playback = playback_ != toldPlayback_;
     change.piece = !(now == now_);
     if (!change.piece) {

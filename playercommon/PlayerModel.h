@@ -29,7 +29,7 @@ struct TNowPlaying {
 // What changed since the listener was last told: the state, the piece, or the position jumped
 // within the piece (a seek, Back within a track, a run that went on from the last frame heard).
 struct TModelChange {
-    bool playback = false, piece = false, seeked = false;
+    bool playback = false, piece = false, seeked = false, volume = false;
 };
 
 class TPlayerModel {
@@ -44,6 +44,9 @@ class TPlayerModel {
     const TNowPlaying& NowPlaying() const { return now_; }
     // Microseconds into the piece: the position kept while stopped or paused.
     std::int64_t Position();
+    // The program's output volume, 0.0 to 1.0 (TMediaPlayer::OutputVolume), kept for the run.
+    double Volume() const { return volume_; }
+    void SetVolume(double volume);
     // Reads the piece and the position again and tells the listener what changed, if anything: it
     // is told after every operation, so that what goes with the window's state (the buttons a
     // command may click) can be looked at again.
@@ -61,5 +64,6 @@ class TPlayerModel {
     TRemotePlayback toldPlayback_ = TRemotePlayback::Stopped;
     TNowPlaying now_;
     std::int64_t toldPosition_ = 0;
+    double volume_ = 1.0;
     Clock::time_point toldAt_{};
 };

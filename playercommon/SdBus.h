@@ -13,8 +13,9 @@
     X(get_events)                                                                                            \
     X(process)                                                                                               \
     X(slot_unref)                                                                                            \
-    X(close_unref) X(emit_properties_changed_strv) X(reply_method_return) X(error_set) X(message_append)     \
-        X(message_read) X(message_open_container) X(message_close_container) X(message_get_member)           \
+    X(close_unref)                                                                                           \
+    X(emit_properties_changed_strv) X(reply_method_return) X(error_set) X(message_append) X(message_read)    \
+        X(message_open_container) X(message_close_container) X(message_get_member)                           \
             X(message_is_method_error) X(message_get_expect_reply) X(emit_signal) X(message_new_method_call) \
                 X(message_set_auto_start) X(call) X(message_unref) X(error_free)
 

@@ -372,6 +372,21 @@ std::string TMediaPlayer::Info(std::uintptr_t which, int track) {
     return Send(MCI_INFO, flags, &parms) == 0 ? std::string(text) : std::string();
 }
 
+std::uint32_t TMediaPlayer::OutputVolume() {
+    MCI_STATUS_PARMS parms;
+    parms.dwItem = MCI_STATUS_VOLUME;
+    const MCIERROR error = mciSendCommandA(MCI_ALL_DEVICE_ID, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT,
+                                           reinterpret_cast<std::uintptr_t>(&parms));
+    return error == 0 ? static_cast<std::uint32_t>(parms.dwReturn) : 1000;
+}
+
+void TMediaPlayer::SetOutputVolume(std::uint32_t thousandths) {
+    MCI_SET_PARMS parms;
+    parms.dwVolume = std::min<std::uint32_t>(thousandths, 1000);
+    mciSendCommandA(MCI_ALL_DEVICE_ID, MCI_SET, MCI_SET_VOLUME | MCI_WAIT,
+                    reinterpret_cast<std::uintptr_t>(&parms));
+}
+
 std::string TMediaPlayer::RefusalReason() const {
     if (deviceId_ == 0)
         return {};

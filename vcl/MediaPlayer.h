@@ -106,6 +106,11 @@ class TMediaPlayer : public TComponent {
     // image refused: its sheet, the file, what is wrong); empty when nothing is refused or no
     // device is open. Leaves Error() as it was.
     std::string RefusalReason() const;
+    // The class library's own addition: the volume of the program's sound output, 0 to 1000 (as
+    // the piece is), the same for every player and device, open or not; kept for the run. A change
+    // made outside the program (a mixer) is followed, and runs OnStateChange.
+    static std::uint32_t OutputVolume();
+    static void SetOutputVolume(std::uint32_t thousandths);
 
     MCIDEVICEID DeviceID() const { return deviceId_; }
     MCIERROR Error() const { return error_; }

@@ -142,6 +142,35 @@ TEST_F(Commands, TheWaveformDeviceCanPlayButNotEject) {
     }
 }
 
+// The program's output volume: one value for every device, set and read through any open device or
+// MCI_ALL_DEVICE_ID, which takes nothing else; out of range is refused and leaves it as it was.
+TEST_F(Commands, TheOutputVolumeIsOneForEveryDeviceAndTheWholeProgram) {
+    const auto setVolume = [](MCIDEVICEID device, std::uint32_t value) {
+        MCI_SET_PARMS parms;
+        parms.dwVolume = value;
+        return mciSendCommandA(device, MCI_SET, MCI_WAIT | MCI_SET_VOLUME,
+                               reinterpret_cast<std::uintptr_t>(&parms));
+    };
+    const auto volumeOf = [](MCIDEVICEID device) {
+        MCI_STATUS_PARMS parms;
+        parms.dwItem = MCI_STATUS_VOLUME;
+        const MCIERROR error = mciSendCommandA(device, MCI_STATUS, MCI_WAIT | MCI_STATUS_ITEM,
+                                               reinterpret_cast<std::uintptr_t>(&parms));
+        return error ? -static_cast<long>(error) : static_cast<long>(parms.dwReturn);
+    };
+    ASSERT_EQ(setVolume(id, 400), 0u);
+    EXPECT_EQ(volumeOf(MCI_ALL_DEVICE_ID), 400);
+    ASSERT_EQ(setVolume(MCI_ALL_DEVICE_ID, 750), 0u);
+    EXPECT_EQ(volumeOf(id), 750);
+    EXPECT_EQ(setVolume(id, 1001), MCIERR_OUTOFRANGE);
+    EXPECT_EQ(volumeOf(id), 750);
+    MCI_GENERIC_PARMS generic;
+    EXPECT_EQ(
+        mciSendCommandA(MCI_ALL_DEVICE_ID, MCI_PLAY, MCI_WAIT, reinterpret_cast<std::uintptr_t>(&generic)),
+        MCIERR_UNSUPPORTED_FUNCTION);
+    ASSERT_EQ(setVolume(MCI_ALL_DEVICE_ID, 1000), 0u);
+}
+
 TEST(ErrorText, EveryCodeHasItsOwnTextAndUnknownCodesHaveNone) {
     constexpr MCIERROR lastCode = MCIERR_CD_SHEET_NOT_A_FILE;
     std::set<std::string> texts;

@@ -2,6 +2,10 @@
 
 #include <pulse/rtclock.h>
 
+#include <algorithm>
+
+#include "mci/pipeline/OutputVolume.h"
+
 namespace mci {
 
 namespace {
@@ -31,9 +35,75 @@ void onDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* d
 
 PulseConnection::PulseConnection() : mainloop_(pa_threaded_mainloop_new()) {}
 
+// The shared connection follows the output volume from when the module is first used.
 PulseConnection& PulseConnection::shared() {
-    static PulseConnection* const connection = new PulseConnection;
+    static PulseConnection* const connection = [] {
+        auto* made = new PulseConnection;
+        setOutputVolumeListener([made](std::uint32_t thousandths) {
+            Lock lock(*made);
+            made->applyVolume(thousandths);
+        });
+        return made;
+    }();
     return *connection;
+}
+
+pa_cvolume PulseConnection::serverVolume(std::uint32_t thousandths, std::uint8_t channels) {
+    pa_cvolume volume;
+    const auto level = static_cast<pa_volume_t>(std::uint64_t{PA_VOLUME_NORM} * thousandths / fullVolume);
+    pa_cvolume_set(&volume, channels, level);
+    return volume;
+}
+
+void PulseConnection::applyVolume(std::uint32_t thousandths) {
+    if (!ready())
+        return;
+    for (pa_stream* stream : streams_) {
+        const pa_cvolume volume = serverVolume(thousandths, pa_stream_get_sample_spec(stream)->channels);
+        if (pa_operation* operation = pa_context_set_sink_input_volume(context_, pa_stream_get_index(stream),
+                                                                       &volume, nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
+}
+
+void PulseConnection::addStream(pa_stream* stream) {
+    streams_.insert(stream);
+    if (subscribed_ || !ready())
+        return;
+    subscribed_ = true;
+    pa_context_set_subscribe_callback(context_, &PulseConnection::onSubscription, this);
+    if (pa_operation* operation =
+            pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
+        pa_operation_unref(operation);
+}
+
+void PulseConnection::removeStream(pa_stream* stream) {
+    streams_.erase(stream);
+}
+
+// A change of one of the program's streams: its volume is asked for, and taken as the output
+// volume when it differs (a change the program made itself comes back as the same value).
+void PulseConnection::onSubscription(pa_context* context, pa_subscription_event_type_t type,
+                                     std::uint32_t index, void* self) {
+    auto* connection = static_cast<PulseConnection*>(self);
+    if ((type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) != PA_SUBSCRIPTION_EVENT_CHANGE)
+        return;
+    for (pa_stream* stream : connection->streams_)
+        if (pa_stream_get_index(stream) == index) {
+            if (pa_operation* operation =
+                    pa_context_get_sink_input_info(context, index, &PulseConnection::onStreamInfo, self))
+                pa_operation_unref(operation);
+            return;
+        }
+}
+
+void PulseConnection::onStreamInfo(pa_context*, const pa_sink_input_info* info, int last, void*) {
+    if (last != 0 || info == nullptr || !info->has_volume)
+        return;
+    const pa_volume_t level = pa_cvolume_avg(&info->volume);
+    const std::uint64_t thousandths =
+        (std::uint64_t{level} * fullVolume + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM;
+    outputVolumeChangedOutside(static_cast<std::uint32_t>(std::min<std::uint64_t>(thousandths, fullVolume)));
 }
 
 PulseConnection::~PulseConnection() {
@@ -87,6 +157,8 @@ bool PulseConnection::startThread() {
 void PulseConnection::disconnect() {
     if (context_ == nullptr)
         return;
+    subscribed_ = false;
+    pa_context_set_subscribe_callback(context_, nullptr, nullptr);
     pa_context_set_state_callback(context_, nullptr, nullptr);
     pa_context_disconnect(context_);
     pa_context_unref(context_);

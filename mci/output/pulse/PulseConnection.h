@@ -9,8 +9,10 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 
 namespace mci {
 
@@ -54,16 +56,31 @@ class PulseConnection {
     bool complete(pa_operation* operation);
     void signal();
 
+    // The program's playback streams: each is given the output volume (OutputVolume.h) when it
+    // is made and whenever the volume is set, and a change of its volume on the server made by
+    // another program (a mixer) becomes the output volume. Streams are added once the server has
+    // them and removed before they go.
+    void addStream(pa_stream* stream);
+    void removeStream(pa_stream* stream);
+    // The output volume as the server's volume of a stream of `channels` channels.
+    static pa_cvolume serverVolume(std::uint32_t thousandths, std::uint8_t channels);
+
   private:
     bool startThread();
     void disconnect();
     static void onChange(pa_context* context, void* self);
     static void onOperationChange(pa_operation* operation, void* self);
+    void applyVolume(std::uint32_t thousandths);
+    static void onSubscription(pa_context* context, pa_subscription_event_type_t type, std::uint32_t index,
+                               void* self);
+    static void onStreamInfo(pa_context* context, const pa_sink_input_info* info, int last, void* self);
 
     pa_threaded_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     std::once_flag threadStarted_;
     bool threadRunning_ = false;
+    std::set<pa_stream*> streams_;
+    bool subscribed_ = false; // to the context's playback streams' changes
 };
 
 } // namespace mci

@@ -2,6 +2,8 @@
 
 #include <pulse/rtclock.h>
 
+#include "mci/pipeline/OutputVolume.h"
+
 #include <algorithm>
 
 namespace mci {
@@ -64,9 +66,12 @@ bool PulsePlayback::open(pa_usec_t timeoutUsec) {
     const pa_buffer_attr attr = bufferAttr(format_);
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0)
+    const pa_cvolume volume = PulseConnection::serverVolume(outputVolume(), sample.channels);
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, &volume, nullptr) < 0)
         return false;
     connection_.waitUntil([this] { return pa_stream_get_state(stream_) != PA_STREAM_CREATING; }, timeoutUsec);
+    if (ready())
+        connection_.addStream(stream_);
     return ready();
 }
 
@@ -186,6 +191,7 @@ void PulsePlayback::remove() {
     drainOperation_ = nullptr;
     if (stream_ == nullptr)
         return;
+    connection_.removeStream(stream_);
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
     pa_stream_set_latency_update_callback(stream_, nullptr, nullptr);

@@ -1,5 +1,7 @@
 #include "mci/output/sdl/SdlOutput.h"
+
 #include "mci/ModuleDescriptor.h"
+#include "mci/pipeline/OutputVolume.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,6 +95,24 @@ SDL_AudioDeviceID SdlOutput::openDevice(RingBuffer* ring) {
     return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
 }
 
+// SDL's device has no volume of the program's own: the output volume is a gain on the samples,
+// none at full volume.
+void SdlOutput::applyGain(const AudioFormat& format, std::byte* bytes, std::size_t length,
+                          std::uint32_t thousandths) {
+    if (thousandths >= fullVolume)
+        return;
+    const float gain = static_cast<float>(thousandths) / static_cast<float>(fullVolume);
+    if (format.sampleType == SampleType::Float32) {
+        auto* samples = reinterpret_cast<float*>(bytes);
+        for (std::size_t i = 0; i < length / sizeof(float); ++i)
+            samples[i] *= gain;
+        return;
+    }
+    auto* samples = reinterpret_cast<std::int16_t*>(bytes);
+    for (std::size_t i = 0; i < length / sizeof(std::int16_t); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<float>(samples[i]) * gain);
+}
+
 // Runs on SDL's audio thread: copies whole frames from the ring and plays silence for the rest.
 // Whether the run is finished is read before the ring: from then on nothing is added to the ring,
 // so silence played after that read follows the run's last frame. Silence from a ring that ran
@@ -105,6 +125,7 @@ void SdlOutput::fill(void* self, Uint8* stream, int length) {
     const std::size_t wanted = static_cast<std::size_t>(length) / frameBytes * frameBytes;
     const std::size_t copied = output->ring_ ? output->ring_->read(bytes, wanted) : 0;
     std::memset(bytes + copied, 0, static_cast<std::size_t>(length) - copied);
+    applyGain(output->format_, bytes, copied, outputVolume());
     output->framesPlayed_.fetch_add(copied / frameBytes);
     if (last)
         output->countTail(copied / frameBytes, (static_cast<std::size_t>(length) - copied) / frameBytes);

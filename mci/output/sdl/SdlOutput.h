@@ -49,6 +49,8 @@ class SdlOutput : public OutputBackend {
   private:
     SDL_AudioDeviceID openDevice(RingBuffer* ring);
     static void fill(void* self, Uint8* stream, int length);
+    static void applyGain(const AudioFormat& format, std::byte* bytes, std::size_t length,
+                          std::uint32_t thousandths);
     void countTail(std::size_t copiedFrames, std::size_t silentFrames);
 
     AudioFormat format_;
