@@ -247,6 +247,26 @@ TEST_F(CueImageTest, EveryKindOfImagePlaysTheSameDisc) {
     }
 }
 
+// A rip that keeps the audio hidden before track 1 (a pregap with sound in it) in a file of its own:
+// the sheet's track 1 has its INDEX 00 there and its INDEX 01 in the next file. The disc starts
+// with that audio, and track 1 after it, as on the disc.
+TEST_F(CueImageTest, HiddenAudioBeforeTrackOneInAFileOfItsOwnComesBeforeTheFirstTrack) {
+    const std::vector<std::byte> bin = discimage::discBytes(disc);
+    writeBytes(dir.file("00.bin"), sectorsAt(bin, 0, 75));
+    writeBytes(dir.file("01.bin"), sectorsAt(bin, 75, 375));
+    writeBytes(dir.file("02.bin"), sectorsAt(bin, 450, 110));
+    writeText(dir.file("htoa.cue"), "FILE \"00.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 00 00:00:00\n"
+                                    "FILE \"01.bin\" BINARY\n    INDEX 01 00:00:00\n"
+                                    "  TRACK 02 AUDIO\n    INDEX 01 00:02:00\n"
+                                    "FILE \"02.bin\" BINARY\n  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n");
+    openSheet(dir.file("htoa.cue"));
+    EXPECT_EQ(status(MCI_STATUS_NUMBER_OF_TRACKS), 3u);
+    EXPECT_EQ(status(MCI_STATUS_POSITION, 1), tmsf(1, 0, 0, 0));
+    EXPECT_EQ(status(MCI_STATUS_LENGTH, 2), MCI_MAKE_MSF(0, 3, 0))
+        << "track 2 from 01.bin's 00:02:00 to 02.bin";
+    EXPECT_EQ(playing(tmsf(3, 0, 0, 0), tmsf(3, 0, 1, 35)), "3:0.." + frames(110));
+}
+
 TEST_F(CueImageTest, ADataTrackIsListedAndNeverPlayed) {
     const std::vector<ImageTrack> withData = {{150}, {75, 0, true}, {75}};
     discimage::writeDiscImage(dir.file("mixed.cue"), withData);
