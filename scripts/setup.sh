@@ -13,6 +13,8 @@ packages=(
   fonts-liberation fonts-ocr-b fonts-dejavu-core timgm6mb-soundfont
   # tests: a virtual display, input, screenshots, a real sound server, time and memory
   xvfb xauth xdotool x11-utils xclip imagemagick pulseaudio pulseaudio-utils time
+  # xrdb: the X resources of a high-density screen (Xft.dpi) for the check of the scaled windows
+  x11-xserver-utils
   # the suite run with both cores kept busy (tests/under-load.sh)
   stress-ng
   # a real window manager, for the check that message boxes are dialogs

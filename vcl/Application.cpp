@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "Hints.h"
 #include "Resources.h"
+#include "Scaling.h"
 #include "Windows.h"
 #include "detail/ToolkitPreferences.h"
 #include "detail/X11Window.h"
@@ -34,6 +35,9 @@ void TApplication::Initialize() {
     ReadToolkitOptionsInMemory();
     if (!TakesTextInput)
         OpenDisplayWithoutTextInput();
+    // FLTK's own widgets (the open dialog, hints) take their text size from FL_NORMAL_SIZE.
+    static const int normalSize = FL_NORMAL_SIZE;
+    FL_NORMAL_SIZE = Scaled(normalSize);
     InstallHints();
     Fl::remove_check(Idle, this);
     Fl::add_check(Idle, this);

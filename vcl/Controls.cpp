@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "Forms.h"
 #include "Painter.h"
+#include "Scaling.h"
 #include "detail/WidgetBridge.h"
 
 namespace {
@@ -50,7 +51,7 @@ void PaintControl(Fl_Widget& widget) {
 
 int HandleControlEvent(Fl_Widget& widget, int event) {
     auto* control = static_cast<TControl*>(widget.user_data());
-    const int x = Fl::event_x() - widget.x(), y = Fl::event_y() - widget.y();
+    const int x = Unscaled(Fl::event_x() - widget.x()), y = Unscaled(Fl::event_y() - widget.y());
     int handled = 0;
     Application->Guard([&] {
         switch (event) {
@@ -163,7 +164,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::UpdateWidgetBounds() {
     if (widget_ && parent_) {
-        widget_->resize(WindowX(), WindowY(), width_, height_);
+        const TScaledRun across = ScaledRun(WindowX(), width_), down = ScaledRun(WindowY(), height_);
+        widget_->resize(across.from, down.from, across.length, down.length);
         Invalidate();
     }
 }

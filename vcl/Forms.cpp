@@ -10,6 +10,7 @@
 #include "Menus.h"
 #include "Painter.h"
 #include "Resources.h"
+#include "Scaling.h"
 #include "UriList.h"
 #include "detail/CursorImage.h"
 #include "detail/WidgetBridge.h"
@@ -67,7 +68,8 @@ int FormWindow::handle(int event) {
         return dragging_ ? 1 : Fl_Double_Window::handle(event);
     case FL_RELEASE:
         if (rightButton) {
-            Application->Guard([&] { form_->PopupContextMenu(Fl::event_x(), Fl::event_y()); });
+            Application->Guard(
+                [&] { form_->PopupContextMenu(Unscaled(Fl::event_x()), Unscaled(Fl::event_y())); });
             return 1;
         }
         dragging_ = false;
@@ -75,7 +77,7 @@ int FormWindow::handle(int event) {
     case FL_ENTER:
     case FL_MOVE:
         Fl_Double_Window::handle(event);
-        form_->UpdateCursor(Fl::event_x(), Fl::event_y());
+        form_->UpdateCursor(Unscaled(Fl::event_x()), Unscaled(Fl::event_y()));
         return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:
@@ -222,9 +224,10 @@ void TForm::CreateHandle() {
     const bool captioned = (params.Style & WS_CAPTION) == WS_CAPTION;
     frameWidth_ = captioned ? 0 : FrameWidthFor(params);
     const int w = params.Width + 2 * frameWidth_, h = params.Height + 2 * frameWidth_;
+    const int screenW = Scaled(w), screenH = Scaled(h);
     window_->border(captioned);
-    window_->resize(params.X, params.Y, w, h);
-    window_->size_range(w, h, w, h);
+    window_->resize(Scaled(params.X), Scaled(params.Y), screenW, screenH);
+    window_->size_range(screenW, screenH, screenW, screenH);
     window_->copy_label(WindowTitle(params.Caption).c_str());
     SetBounds(params.X, params.Y, w, h);
 }
@@ -279,11 +282,12 @@ void TForm::Close() {
 
 void TForm::PaintFrame() {
     TPainter painter(0, 0);
-    painter.FillRect(0, 0, window_->w(), window_->h(), Color());
+    const int w = Unscaled(window_->w()), h = Unscaled(window_->h());
+    painter.FillRect(0, 0, w, h, Color());
     if (frameWidth_ == 3)
-        painter.DialogFrame(0, 0, window_->w(), window_->h());
+        painter.DialogFrame(0, 0, w, h);
     else if (frameWidth_ > 0)
-        painter.Bevel(0, 0, window_->w(), window_->h(), TBevelStyle::Raised, frameWidth_);
+        painter.Bevel(0, 0, w, h, TBevelStyle::Raised, frameWidth_);
 }
 
 void TForm::Dispatch(TMessage& message) {
@@ -354,7 +358,7 @@ TPopupMenu* TForm::ContextMenuAt(int windowX, int windowY) {
 
 void TForm::PopupContextMenu(int windowX, int windowY) {
     if (TPopupMenu* menu = ContextMenuAt(windowX, windowY))
-        menu->Popup(window_->x_root() + windowX, window_->y_root() + windowY);
+        menu->Popup(window_->x_root() + Scaled(windowX), window_->y_root() + Scaled(windowY));
 }
 
 void TForm::UpdateCursor(int windowX, int windowY) {
@@ -388,10 +392,18 @@ void TForm::ApplyCursor(TCursor cursor) {
         break;
     }
     HCURSOR image = Screen->Cursors(cursor);
-    if (image && image->image)
-        window_->cursor(image->image.get(), image->hotX, image->hotY);
-    else
+    if (!image || !image->image) {
         window_->cursor(FL_CURSOR_DEFAULT);
+        return;
+    }
+    if (!image->onScreen) {
+        // FLTK copies a picture to another size pixel for pixel (its default scaling).
+        image->onScreen.reset(image->image->copy(Scaled(image->image->w()), Scaled(image->image->h())));
+        image->onScreenHotX = Scaled(image->hotX);
+        image->onScreenHotY = Scaled(image->hotY);
+    }
+    window_->cursor(static_cast<Fl_RGB_Image*>(image->onScreen.get()), image->onScreenHotX,
+                    image->onScreenHotY);
 }
 
 TNotifyEvent TForm::FindMethod(const std::string& name) const {

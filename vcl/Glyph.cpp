@@ -2,6 +2,9 @@
 
 #include <FL/Fl_RGB_Image.H>
 
+#include <algorithm>
+
+#include "Scaling.h"
 #include "detail/XpmImage.h"
 
 namespace {
@@ -45,19 +48,49 @@ Rgba DisabledLook(const Rgba& enabled, int width, int height) {
     return image;
 }
 
+// The picture at the screen's scale, pixel for pixel: each screen pixel takes the colour of the
+// picture's pixel it lies in, so that edges stay sharp at any scale (whole scales repeat each
+// pixel; others repeat some one time more than their neighbours).
+Rgba ScaledLook(const Rgba& look, int width, int height, int scaledWidth, int scaledHeight) {
+    if (scaledWidth == width && scaledHeight == height)
+        return look;
+    Rgba image(std::size_t(scaledWidth) * scaledHeight * 4);
+    for (int y = 0; y < scaledHeight; ++y) {
+        const int from = std::min(height - 1, y * height / scaledHeight);
+        for (int x = 0; x < scaledWidth; ++x) {
+            const int column = std::min(width - 1, x * width / scaledWidth);
+            std::copy_n(&look[(std::size_t(from) * width + column) * 4], 4,
+                        &image[(std::size_t(y) * scaledWidth + x) * 4]);
+        }
+    }
+    return image;
+}
+
 } // namespace
 
+// The looks as drawn: at the screen's scale.
 struct TGlyph::Images {
+    Rgba enabledPixels, disabledPixels;
     Fl_RGB_Image enabled, disabled;
-    Images(const Rgba& e, const Rgba& d, int w, int h)
-        : enabled(e.data(), w, h, 4), disabled(d.data(), w, h, 4) {}
+    Images(const Rgba& e, const Rgba& d, int w, int h, int scaledW, int scaledH)
+        : enabledPixels(ScaledLook(e, w, h, scaledW, scaledH)),
+          disabledPixels(ScaledLook(d, w, h, scaledW, scaledH)),
+          enabled(enabledPixels.data(), scaledW, scaledH, 4),
+          disabled(disabledPixels.data(), scaledW, scaledH, 4) {}
 };
 
 // The enabled look is the picture itself, the lower-left pixel's colour showing what is beneath.
 TGlyph::TGlyph(const TXpmImage& picture)
     : width_(picture.Width()), height_(picture.Height()), enabled_(EnabledLook(picture)),
-      disabled_(DisabledLook(enabled_, width_, height_)),
-      images_(std::make_unique<Images>(enabled_, disabled_, width_, height_)) {}
+      disabled_(DisabledLook(enabled_, width_, height_)) {}
+
+// Made at the first drawing, when the scale is known (it needs the display).
+TGlyph::Images& TGlyph::Drawn() const {
+    if (!images_)
+        images_ =
+            std::make_unique<Images>(enabled_, disabled_, width_, height_, Scaled(width_), Scaled(height_));
+    return *images_;
+}
 
 TGlyph::~TGlyph() = default;
 
@@ -79,5 +112,6 @@ std::optional<TRGB> TGlyph::Pixel(int x, int y, bool enabled) const {
 }
 
 void TGlyph::Draw(int windowX, int windowY, bool enabled) const {
-    (enabled ? images_->enabled : images_->disabled).draw(windowX, windowY);
+    Images& images = Drawn();
+    (enabled ? images.enabled : images.disabled).draw(windowX, windowY);
 }

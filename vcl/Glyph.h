@@ -27,12 +27,15 @@ class TGlyph {
     int Height() const { return height_; }
     // A pixel of the enabled or the disabled look; std::nullopt where it is transparent.
     std::optional<TRGB> Pixel(int x, int y, bool enabled) const;
-    // Draws a look with its top-left corner at a point of the window being drawn (the painter's).
+    // Draws a look with its top-left corner at a point of the window being drawn (the painter's,
+    // in the screen's pixels), at the screen's scale.
     void Draw(int windowX, int windowY, bool enabled) const;
 
   private:
     struct Images;
+    Images& Drawn() const;
+
     int width_, height_;
     std::vector<std::uint8_t> enabled_, disabled_; // RGBA, row by row
-    std::unique_ptr<Images> images_;
+    mutable std::unique_ptr<Images> images_;       // once drawn
 };

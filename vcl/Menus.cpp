@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "FontMap.h"
 #include "Painter.h"
+#include "Scaling.h"
 
 namespace {
 
@@ -25,14 +26,15 @@ Fl_Color FltkColor(TColor color) {
 // A pop-up menu is framed like a dialog window: a raised edge round the button face.
 void DrawMenuFrame(int x, int y, int w, int h, Fl_Color) {
     TPainter painter(x, y);
-    painter.FillRect(0, 0, w, h, clBtnFace);
-    painter.DialogFrame(0, 0, w, h);
+    const int width = Unscaled(w + Scaled(1) - 1), height = Unscaled(h + Scaled(1) - 1);
+    painter.FillRect(0, 0, width, height, clBtnFace);
+    painter.DialogFrame(0, 0, width, height);
 }
 
 // An etched line through the middle of the separator's row, reaching almost to the frame (FLTK
 // gives the label a 3-pixel margin on either side).
 void DrawSeparatorLine(const Fl_Label*, int x, int y, int w, int h, Fl_Align) {
-    const int left = x - 2, right = x + w + 1, middle = y + h / 2;
+    const int left = Unscaled(x) - 2, right = Unscaled(x + w) + 1, middle = Unscaled(y + h / 2);
     TPainter painter(0, 0);
     painter.Line(left, middle - 1, right, middle - 1, clBtnShadow);
     painter.Line(left, middle, right, middle, clBtnHighlight);
@@ -45,8 +47,8 @@ void MeasureSeparatorLine(const Fl_Label*, int& w, int& h) {
 // The widget FLTK's menu takes its look from: frame, face, highlight and font.
 const Fl_Menu_Button& MenuLook() {
     static const Fl_Menu_Button* const look = [] {
-        Fl::set_boxtype(kMenuFrame, DrawMenuFrame, kMenuFrameWidth, kMenuFrameWidth, 2 * kMenuFrameWidth,
-                        2 * kMenuFrameWidth);
+        const int frame = Scaled(kMenuFrameWidth);
+        Fl::set_boxtype(kMenuFrame, DrawMenuFrame, frame, frame, 2 * frame, 2 * frame);
         Fl::set_labeltype(kSeparatorLine, DrawSeparatorLine, MeasureSeparatorLine);
         Fl_Group* building = Fl_Group::current();
         Fl_Group::current(nullptr);
@@ -58,7 +60,7 @@ const Fl_Menu_Button& MenuLook() {
         button->selection_color(FltkColor(clHighlight));
         button->textcolor(FltkColor(clBtnText));
         button->textfont(static_cast<Fl_Font>(FontIndex(font)));
-        button->textsize(font.PixelSize());
+        button->textsize(Scaled(font.PixelSize()));
         return button;
     }();
     return *look;

@@ -8,6 +8,7 @@
 #include "ButtonPress.h"
 #include "Dialogs.h"
 #include "Painter.h"
+#include "Scaling.h"
 #include "Windows.h"
 #include "detail/WidgetBridge.h"
 #include "detail/X11Window.h"
@@ -32,7 +33,7 @@ const char* IconName(unsigned flags) {
 // The icon widget keeps its kind in its (hidden) label so that it can be told apart.
 class IconBox : public Fl_Box {
   public:
-    IconBox(int x, int y, const char* kind) : Fl_Box(x, y, kIconSize, kIconSize, kind) {
+    IconBox(int x, int y, const char* kind) : Fl_Box(x, y, Scaled(kIconSize), Scaled(kIconSize), kind) {
         labeltype(FL_NO_LABEL);
     }
     void draw() override {
@@ -49,37 +50,40 @@ class IconBox : public Fl_Box {
     void DrawDisc(TColor fill, TColor mark, const char* glyph) {
         const TRGB f = ColorToRGB(fill), m = ColorToRGB(mark);
         fl_color(0, 0, 0);
-        fl_pie(x(), y(), kIconSize, kIconSize, 0, 360);
+        const int size = w(), edge = Scaled(1);
+        fl_pie(x(), y(), size, size, 0, 360);
         fl_color(f.r, f.g, f.b);
-        fl_pie(x() + 1, y() + 1, kIconSize - 2, kIconSize - 2, 0, 360);
+        fl_pie(x() + edge, y() + edge, size - 2 * edge, size - 2 * edge, 0, 360);
         fl_color(m.r, m.g, m.b);
-        fl_font(FL_HELVETICA_BOLD, 20);
-        fl_draw(glyph, x(), y(), kIconSize, kIconSize, FL_ALIGN_CENTER);
+        fl_font(FL_HELVETICA_BOLD, Scaled(20));
+        fl_draw(glyph, x(), y(), size, size, FL_ALIGN_CENTER);
     }
     void DrawWarning() {
-        const int cx = x() + kIconSize / 2, bottom = y() + kIconSize - 2;
+        const auto S = [](int pixels) { return Scaled(pixels); };
+        const int size = w(), cx = x() + size / 2, bottom = y() + size - S(2);
         fl_color(0, 0, 0);
-        fl_polygon(cx, y(), x(), bottom, x() + kIconSize, bottom);
+        fl_polygon(cx, y(), x(), bottom, x() + size, bottom);
         fl_color(255, 255, 0);
-        fl_polygon(cx, y() + 3, x() + 3, bottom - 1, x() + kIconSize - 3, bottom - 1);
+        fl_polygon(cx, y() + S(3), x() + S(3), bottom - S(1), x() + size - S(3), bottom - S(1));
         fl_color(0, 0, 0);
-        fl_font(FL_HELVETICA_BOLD, 18);
-        fl_draw("!", x(), y() + 6, kIconSize, kIconSize - 6, FL_ALIGN_CENTER);
+        fl_font(FL_HELVETICA_BOLD, S(18));
+        fl_draw("!", x(), y() + S(6), size, size - S(6), FL_ALIGN_CENTER);
     }
 };
 
 // The OK button closes the box when clicked; it presses like every button of the class library.
 class OkButton : public Fl_Widget {
   public:
-    OkButton(int x, int y) : Fl_Widget(x, y, kButtonWidth, kButtonHeight, "OK") {}
+    OkButton(int x, int y) : Fl_Widget(x, y, Scaled(kButtonWidth), Scaled(kButtonHeight), "OK") {}
     void draw() override {
         const bool down = press_.ShowsDown();
         TPainter painter(x(), y());
-        painter.ButtonFrame(0, 0, w(), h(), down);
-        painter.FocusRect(4, 4, w() - 8, h() - 8);
+        const int width = kButtonWidth, height = kButtonHeight;
+        painter.ButtonFrame(0, 0, width, height, down);
+        painter.FocusRect(4, 4, width - 8, height - 8);
         TFont font;
         const int tw = TPainter::TextWidth("OK", font), th = TPainter::TextHeight(font);
-        painter.Text((w() - tw) / 2 + down, (h() - th) / 2 + down, "OK", font, clBtnText);
+        painter.Text((width - tw) / 2 + down, (height - th) / 2 + down, "OK", font, clBtnText);
     }
     int handle(int event) override {
         switch (event) {
@@ -143,7 +147,7 @@ struct TextBlock {
 
 TextBlock Measure(const std::string& text, const TFont& font) {
     int w = 0, h = 0;
-    fl_font(FL_HELVETICA, font.PixelSize());
+    fl_font(FL_HELVETICA, Scaled(font.PixelSize()));
     fl_measure(text.c_str(), w, h, 0);
     return {w, h};
 }
@@ -156,13 +160,16 @@ int ShowMessageBox(const std::string& text, const char* caption, unsigned flags)
     fl_open_display();
     EndMenu(); // an open menu would keep the mouse and the keyboard from the box
 
+    // Measured and laid out in the screen's pixels.
     const TFont font;
     const TextBlock block = Measure(text, font);
     const char* icon = IconName(flags);
-    const int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
-    const int bodyHeight = std::max(block.height, icon ? kIconSize : 0);
-    const int w = std::max(textLeft + block.width + kMargin, kButtonWidth + 2 * kMargin);
-    const int h = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
+    const int margin = Scaled(kMargin), iconSize = Scaled(kIconSize);
+    const int buttonWidth = Scaled(kButtonWidth), buttonHeight = Scaled(kButtonHeight);
+    const int textLeft = margin + (icon ? iconSize + margin : 0);
+    const int bodyHeight = std::max(block.height, icon ? iconSize : 0);
+    const int w = std::max(textLeft + block.width + margin, buttonWidth + 2 * margin);
+    const int h = margin + bodyHeight + margin + buttonHeight + margin;
 
     Fl_Window* previouslyActive = Fl::focus() ? Fl::focus()->window() : nullptr;
     if (!previouslyActive && Fl::focus())
@@ -172,14 +179,13 @@ int ShowMessageBox(const std::string& text, const char* caption, unsigned flags)
                              "\n---------------------------\n" + text +
                              "\n---------------------------\nOK\n---------------------------\n");
     if (icon)
-        new IconBox(kMargin, kMargin, icon);
-    auto* message =
-        new Fl_Box(textLeft, kMargin + (bodyHeight - block.height) / 2, block.width, block.height);
+        new IconBox(margin, margin, icon);
+    auto* message = new Fl_Box(textLeft, margin + (bodyHeight - block.height) / 2, block.width, block.height);
     message->copy_label(text.c_str());
     message->labelfont(FL_HELVETICA);
-    message->labelsize(font.PixelSize());
+    message->labelsize(Scaled(font.PixelSize()));
     message->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP);
-    new OkButton((w - kButtonWidth) / 2, h - kMargin - kButtonHeight);
+    new OkButton((w - buttonWidth) / 2, h - margin - buttonHeight);
     box.end();
     box.position((Fl::w() - w) / 2, (Fl::h() - h) / 2);
     box.size_range(w, h, w, h);

@@ -1,11 +1,14 @@
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_Window.H>
+#include <algorithm>
 #include <sstream>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
 
 #include "Dialogs.h"
+#include "Scaling.h"
 #include "detail/ToolkitPreferences.h"
 #include "detail/TypedFileName.h"
 
@@ -48,6 +51,36 @@ bool IsFile(const char* path) {
     return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// FLTK's chooser is laid out for 96 dots per inch: every part's place and size are scaled (within
+// the window, where FLTK keeps every widget's place, groups' too), in a window scaled alike and kept
+// on the screen; its text takes FL_NORMAL_SIZE, scaled already.
+void ScaleChildren(Fl_Group& group) {
+    for (int i = 0; i < group.children(); ++i) {
+        Fl_Widget* child = group.child(i);
+        // The widget's own place only: a group's resize would move its children again.
+        child->Fl_Widget::resize(Scaled(child->x()), Scaled(child->y()), Scaled(child->w()),
+                                 Scaled(child->h()));
+        if (Fl_Group* inner = child->as_group()) {
+            ScaleChildren(*inner);
+            inner->init_sizes();
+        }
+    }
+}
+
+void ScaleLayout(Fl_Window& window) {
+    if (ScreenScale() == 1)
+        return;
+    Fl_Widget* resizable = window.resizable();
+    window.resizable(nullptr);
+    ScaleChildren(window);
+    const int w = Scaled(window.w()), h = Scaled(window.h());
+    window.size_range(w / 2, h / 2);
+    window.resize(std::max(0, std::min(window.x(), Fl::w() - w)),
+                  std::max(0, std::min(window.y(), Fl::h() - h)), w, h);
+    window.init_sizes();
+    window.resizable(resizable);
+}
+
 } // namespace
 
 std::string ChooserFilter(const std::string& filter) {
@@ -69,6 +102,7 @@ bool TOpenDialog::Execute() {
         OpenToolkitPreferencesInMemory(
             [] { Fl_File_Chooser(nullptr, nullptr, Fl_File_Chooser::SINGLE, nullptr); });
     Fl_File_Chooser chooser(nullptr, filter.c_str(), Fl_File_Chooser::SINGLE, Title.c_str());
+    ScaleLayout(*chooser.previewButton->window());
     chooser.filter_value(FilterIndex - 1);
     chooser.preview(0);
     if (!FileName.empty())

@@ -10,6 +10,7 @@
 
 #include "FontMap.h"
 #include "Glyph.h"
+#include "Scaling.h"
 
 namespace {
 
@@ -18,23 +19,31 @@ void SetColor(TColor color) {
     fl_color(rgb.r, rgb.g, rgb.b);
 }
 
-// One ring of a 3-D edge: the top and left sides in one colour, the bottom and right ones (which
-// own the top-right and bottom-left corners) in the other.
-void EdgeRing(int x, int y, int w, int h, TColor topLeft, TColor bottomRight) {
-    if (w <= 0 || h <= 0)
+// One ring of a 3-D edge, `t` screen pixels thick (a pixel of the class library's): the top and
+// left sides in one colour, the bottom and right ones (which own the top-right and bottom-left
+// corners) in the other.
+void EdgeRing(const TDeviceBox& box, int t, TColor topLeft, TColor bottomRight) {
+    if (box.w <= 0 || box.h <= 0)
         return;
     SetColor(topLeft);
-    fl_xyline(x, y, x + w - 1);
-    fl_yxline(x, y, y + h - 1);
+    fl_rectf(box.x, box.y, box.w, t);
+    fl_rectf(box.x, box.y, t, box.h);
     SetColor(bottomRight);
-    fl_xyline(x, y + h - 1, x + w - 1);
-    fl_yxline(x + w - 1, y, y + h - 1);
+    fl_rectf(box.x, box.y + box.h - t, box.w, t);
+    fl_rectf(box.x + box.w - t, box.y, t, box.h);
 }
 
+// The box `rings` rings in from `box`.
+TDeviceBox Inset(const TDeviceBox& box, int rings) {
+    const int by = rings * LineWidth();
+    return {box.x + by, box.y + by, box.w - 2 * by, box.h - 2 * by};
+}
+
+// The font at its size on the screen.
 void SelectFont(const TFont& font) {
     fl_open_display();
     const int size = font.PixelSize() > 0 ? font.PixelSize() : 11;
-    fl_font(static_cast<Fl_Font>(FontIndex(font)), size);
+    fl_font(static_cast<Fl_Font>(FontIndex(font)), Scaled(size));
 }
 
 // A character of a text: where its bytes are and how far it advances, in the selected font.
@@ -93,48 +102,65 @@ void DrawTightened(const std::string& text, int x, int baseline, int tightening)
 
 } // namespace
 
+TDeviceBox TPainter::Box(int x, int y, int w, int h) const {
+    const TScaledRun across = ScaledRun(x, w), down = ScaledRun(y, h);
+    return {ox_ + across.from, oy_ + down.from, across.length, down.length};
+}
+
 void TPainter::FillRect(int x, int y, int w, int h, TColor color) {
     if (w <= 0 || h <= 0)
         return;
     SetColor(color);
-    fl_rectf(ox_ + x, oy_ + y, w, h);
+    const TDeviceBox box = Box(x, y, w, h);
+    fl_rectf(box.x, box.y, box.w, box.h);
 }
 
+// A line of the class library's pixels: each of them a square of the screen's.
 void TPainter::Line(int x1, int y1, int x2, int y2, TColor color) {
     SetColor(color);
-    fl_line(ox_ + x1, oy_ + y1, ox_ + x2, oy_ + y2);
+    const int t = LineWidth();
+    if (t == 1) {
+        fl_line(ox_ + x1, oy_ + y1, ox_ + x2, oy_ + y2);
+        return;
+    }
+    const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    for (int i = 0; i <= steps; ++i) {
+        const int x = steps == 0 ? x1 : x1 + (x2 - x1) * i / steps;
+        const int y = steps == 0 ? y1 : y1 + (y2 - y1) * i / steps;
+        fl_rectf(ox_ + Scaled(x), oy_ + Scaled(y), t, t);
+    }
 }
 
 void TPainter::Frame(int x, int y, int w, int h, TColor color) {
     if (w <= 0 || h <= 0)
         return;
-    SetColor(color);
-    fl_rect(ox_ + x, oy_ + y, w, h);
+    EdgeRing(Box(x, y, w, h), LineWidth(), color, color);
 }
 
 void TPainter::Bevel(int x, int y, int w, int h, TBevelStyle style, int width) {
     const bool raised = style == TBevelStyle::Raised;
+    const TDeviceBox box = Box(x, y, w, h);
     for (int i = 0; i < width; ++i)
-        EdgeRing(ox_ + x + i, oy_ + y + i, w - 2 * i, h - 2 * i, raised ? clBtnHighlight : clBtnShadow,
+        EdgeRing(Inset(box, i), LineWidth(), raised ? clBtnHighlight : clBtnShadow,
                  raised ? clBtnShadow : clBtnHighlight);
 }
 
 void TPainter::DialogFrame(int x, int y, int w, int h) {
-    const int X = ox_ + x, Y = oy_ + y;
-    EdgeRing(X, Y, w, h, cl3DLight, cl3DDkShadow);
-    EdgeRing(X + 1, Y + 1, w - 2, h - 2, clBtnHighlight, clBtnShadow);
-    EdgeRing(X + 2, Y + 2, w - 4, h - 4, clBtnFace, clBtnFace);
+    const TDeviceBox box = Box(x, y, w, h);
+    EdgeRing(box, LineWidth(), cl3DLight, cl3DDkShadow);
+    EdgeRing(Inset(box, 1), LineWidth(), clBtnHighlight, clBtnShadow);
+    EdgeRing(Inset(box, 2), LineWidth(), clBtnFace, clBtnFace);
 }
 
 void TPainter::ButtonFrame(int x, int y, int w, int h, bool down) {
-    const int X = ox_ + x, Y = oy_ + y;
+    const TDeviceBox box = Box(x, y, w, h);
     FillRect(x + 2, y + 2, w - 4, h - 4, clBtnFace);
     if (down) {
-        EdgeRing(X, Y, w, h, cl3DDkShadow, clBtnHighlight);
-        EdgeRing(X + 1, Y + 1, w - 2, h - 2, clBtnShadow, cl3DLight);
+        EdgeRing(box, LineWidth(), cl3DDkShadow, clBtnHighlight);
+        EdgeRing(Inset(box, 1), LineWidth(), clBtnShadow, cl3DLight);
     } else {
-        EdgeRing(X, Y, w, h, clBtnHighlight, cl3DDkShadow);
-        EdgeRing(X + 1, Y + 1, w - 2, h - 2, cl3DLight, clBtnShadow);
+        EdgeRing(box, LineWidth(), clBtnHighlight, cl3DDkShadow);
+        EdgeRing(Inset(box, 1), LineWidth(), cl3DLight, clBtnShadow);
     }
 }
 
@@ -142,15 +168,16 @@ void TPainter::FocusRect(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0)
         return;
     SetColor(clBlack);
-    const int X = ox_ + x, Y = oy_ + y;
+    const int t = LineWidth();
+    const auto dot = [&](int px, int py) { fl_rectf(ox_ + Scaled(px), oy_ + Scaled(py), t, t); };
     // Every other pixel along the four sides.
     for (int i = 0; i < w; i += 2) {
-        fl_point(X + i, Y);
-        fl_point(X + i, Y + h - 1);
+        dot(x + i, y);
+        dot(x + i, y + h - 1);
     }
     for (int j = 0; j < h; j += 2) {
-        fl_point(X, Y + j);
-        fl_point(X + w - 1, Y + j);
+        dot(x, y + j);
+        dot(x + w - 1, y + j);
     }
 }
 
@@ -158,38 +185,42 @@ void TPainter::Text(int x, int y, const std::string& text, const TFont& font, TC
     SelectFont(font);
     SetColor(color);
     // y is the top of the text's cell; FLTK draws from the baseline.
-    const int X = ox_ + x, baseline = oy_ + y + fl_height() - fl_descent();
-    const Fit fit = FitText(text, maxWidth);
+    const int X = ox_ + Scaled(x), baseline = oy_ + Scaled(y) + fl_height() - fl_descent();
+    const int deviceMaxWidth = maxWidth == std::numeric_limits<int>::max() ? maxWidth : Scaled(maxWidth);
+    const Fit fit = FitText(text, deviceMaxWidth);
     if (fit.tightening > 0)
         DrawTightened(text, X, baseline, fit.tightening);
     else
         fl_draw(text.c_str(), static_cast<int>(text.size()), X, baseline);
-    const int width = fit.width;
+    const int width = fit.width, t = LineWidth();
     if (font.Style & unsigned(TFontStyle::fsUnderline))
-        fl_xyline(X, baseline + 1, X + width - 1);
+        fl_rectf(X, baseline + t, width, t);
     if (font.Style & unsigned(TFontStyle::fsStrikeOut))
-        fl_xyline(X, baseline - fl_height() / 3, X + width - 1);
+        fl_rectf(X, baseline - fl_height() / 3, width, t);
 }
 
 void TPainter::Glyph(const TGlyph& glyph, int x, int y, bool enabled) {
-    glyph.Draw(ox_ + x, oy_ + y, enabled);
+    glyph.Draw(ox_ + Scaled(x), oy_ + Scaled(y), enabled);
 }
 
 bool TPainter::CanMeasureText() {
     return fl_display != nullptr && Fl::first_window() != nullptr;
 }
 
+// Measures are in the class library's pixels: the screen's, scaled back.
 int TPainter::TextWidth(const std::string& text, const TFont& font) {
     SelectFont(font);
-    return static_cast<int>(std::lround(fl_width(text.c_str(), static_cast<int>(text.size()))));
+    const double width = fl_width(text.c_str(), static_cast<int>(text.size()));
+    return static_cast<int>(std::lround(width / ScreenScale()));
 }
 
 int TPainter::FittedTextWidth(const std::string& text, const TFont& font, int maxWidth) {
     SelectFont(font);
-    return FitText(text, maxWidth).width;
+    const int deviceMaxWidth = maxWidth == std::numeric_limits<int>::max() ? maxWidth : Scaled(maxWidth);
+    return static_cast<int>(std::lround(FitText(text, deviceMaxWidth).width / ScreenScale()));
 }
 
 int TPainter::TextHeight(const TFont& font) {
     SelectFont(font);
-    return fl_height();
+    return static_cast<int>(std::lround(fl_height() / ScreenScale()));
 }

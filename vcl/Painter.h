@@ -9,12 +9,18 @@
 
 class TGlyph;
 
+// A rectangle in the screen's pixels.
+struct TDeviceBox {
+    int x, y, w, h;
+};
+
 enum class TBevelStyle { Raised, Lowered };
 
 class TPainter {
   public:
-    // originX/originY: the control's top-left corner in window coordinates; every call below
-    // takes coordinates relative to it.
+    // originX/originY: the control's top-left corner in the window, in the screen's pixels; every
+    // call below takes coordinates relative to it in the class library's pixels (Scaling.h), and
+    // draws them scaled: a pixel's line as thick as the scale, text at its size times the scale.
     TPainter(int originX, int originY) : ox_(originX), oy_(originY) {}
 
     void FillRect(int x, int y, int w, int h, TColor color);
@@ -48,5 +54,7 @@ class TPainter {
     static int TextHeight(const TFont& font);
 
   private:
+    TDeviceBox Box(int x, int y, int w, int h) const;
+
     int ox_, oy_;
 };

@@ -29,3 +29,8 @@ std::vector<TRGB> ReadFormPixels(const TForm& form, int x, int y, int w, int h) 
         pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
     return pixels;
 }
+
+TScreenBox ScreenBoxOf(const TControl& control) {
+    const Fl_Widget* widget = control.Widget();
+    return {widget->x(), widget->y(), widget->w(), widget->h()};
+}
