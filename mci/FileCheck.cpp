@@ -35,19 +35,24 @@ int startReadError(const char* path) {
         return errno;
     std::vector<char> buffer(startBytes);
     std::size_t got = 0;
-    int error = 0;
-    while (got < buffer.size()) {
-        const ssize_t n = ::read(descriptor, buffer.data() + got, buffer.size() - got);
+    const int error = readAvailable(descriptor, buffer.data(), buffer.size(), got);
+    ::close(descriptor);
+    return error;
+}
+
+int readAvailable(int descriptor, char* into, std::size_t size, std::size_t& got) {
+    got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(descriptor, into + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            error = errno;
-        if (n <= 0)
-            break;
+            return errno;
+        if (n == 0)
+            return 0;
         got += static_cast<std::size_t>(n);
     }
-    ::close(descriptor);
-    return error;
+    return 0;
 }
 
 MCIERROR refusalOrSystemError(const char* path, MCIERROR refusal) {

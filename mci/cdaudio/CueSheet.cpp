@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "mci/FileCheck.h"
 #include "mci/cdaudio/CueText.h"
 
 namespace mci {
@@ -311,19 +312,12 @@ int readWhole(const std::string& path, std::string& bytes, bool& tooLarge) {
     std::size_t got = 0;
     int error = 0;
     for (;;) {
-        if (got == bytes.size()) {
-            if (bytes.size() > largestCueSheet)
-                break;
-            bytes.resize(std::min<std::size_t>(bytes.size() * 2, largestCueSheet + 1));
-        }
-        const ssize_t n = ::read(descriptor, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            error = errno;
-        if (n <= 0)
+        std::size_t more = 0;
+        error = readAvailable(descriptor, bytes.data() + got, bytes.size() - got, more);
+        got += more;
+        if (error != 0 || got < bytes.size() || bytes.size() > largestCueSheet)
             break;
-        got += static_cast<std::size_t>(n);
+        bytes.resize(std::min<std::size_t>(bytes.size() * 2, largestCueSheet + 1));
     }
     ::close(descriptor);
     tooLarge = got > largestCueSheet;
