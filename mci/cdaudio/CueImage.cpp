@@ -53,7 +53,11 @@ std::string msfText(std::uint32_t sectors) {
 std::string fileNamed(const CueFile& file) {
     const auto own =
         std::find_if(file.tracks.begin(), file.tracks.end(), [](const CueTrack& t) { return !t.gapOnly; });
-    const std::string name = "\"" + std::filesystem::path(file.path).filename().string() + "\"";
+    // Built up in place: GCC 12 at -O3 takes "\"" + a temporary string for an overlapping copy
+    // (-Wrestrict), a false alarm in the library's inlined code.
+    std::string name = "\"";
+    name += std::filesystem::path(file.path).filename().string();
+    name += '"';
     return own == file.tracks.end() ? "the file " + name
                                     : "track " + std::to_string(own->number) + "'s file " + name;
 }
