@@ -14,7 +14,7 @@ mv "$WORK/prefix" "$WORK/moved"
 tree=$WORK/moved
 for file in bin/tonequill bin/PipquillProject lib/tonequill/libmci.so lib/tonequill/libmciwaveaudio.so \
     share/applications/tonequill.desktop share/applications/pipquill.desktop \
-    share/icons/hicolor/32x32/apps/tonequill.png share/man/man1/tonequill.1 share/man/man1/PipquillProject.1; do
+    share/icons/hicolor/32x32/apps/tonequill.png share/man/man1/tonequill.1.gz share/man/man1/PipquillProject.1.gz; do
     [ -e "$tree/$file" ] || fail "the installed tree has no $file"
 done
 for entry in "$tree"/share/applications/*.desktop; do
