@@ -26,6 +26,9 @@ packages=(
   # installing: the validators of the desktop entries and metainfo, what a desktop opens a file
   # type with (gio), and what CPack's Debian package reads its dependencies with
   desktop-file-utils appstream libglib2.0-bin dpkg-dev file
+  # the package's checks: Debian's package checker, and a software catalogue composed from the
+  # package, which must find both players' icons
+  lintian appstream-compose
 )
 
 missing=()
