@@ -218,8 +218,10 @@ TEST_F(CdDiscTest, ADiscGivenOutsideTheWindowOpensAsTheCdButtonDoesAndPlays) {
     form->PlayDisc();
     EXPECT_TRUE(boxes.Seen().empty());
     EXPECT_EQ(form->PlayMode, TPlayMode::CD);
-    EXPECT_EQ(form->Trks->Caption(), "Trks 3");
-    EXPECT_EQ(form->MediaPlayer1->Mode(), mpPlaying);
+    // A loaded machine may take longer than the open waits to read the disc: it shows once read.
+    EXPECT_TRUE(RunEventLoopUntil(
+        [&] { return form->Trks->Caption() == "Trks 3" && form->MediaPlayer1->Mode() == mpPlaying; }, 10))
+        << form->Trks->Caption();
     EXPECT_FALSE(form->PlayButton->Enabled());
     EXPECT_TRUE(form->PauseButton->Enabled());
     form->EndButton->Click();

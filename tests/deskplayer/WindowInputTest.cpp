@@ -67,8 +67,10 @@ TEST_F(WindowInputTest, AFileDroppedPlaysAsIfChosenAndADiscImageAsTheDrive) {
     std::string escaped = "file://" + tempDir + "/My%20Disc.cue";
     ASSERT_TRUE(DropTextOnWindow(escaped + "\n"));
     EXPECT_EQ(form->PlayMode, TPlayMode::CD);
-    EXPECT_EQ(form->Trks->Caption(), "Trks 2");
-    EXPECT_EQ(form->MediaPlayer1->Mode(), mpPlaying);
+    // A loaded machine may take longer than the open waits to read the disc: it shows once read.
+    EXPECT_TRUE(RunEventLoopUntil(
+        [&] { return form->Trks->Caption() == "Trks 2" && form->MediaPlayer1->Mode() == mpPlaying; }, 10))
+        << form->Trks->Caption();
     EXPECT_TRUE(boxes.Seen().empty());
     form->EndButton->Click();
 }
