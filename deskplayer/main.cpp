@@ -30,10 +30,7 @@ int main(int argc, char** argv) {
         return 0;
     if (!path)
         return RunApplication<TDeskRemote>("tonequill98", "tonequill", Form1, bus);
-    if (IsDiscImage(*path)) {
-        UseDiscImageAsDrive(*path);
-        return RunApplication<TDeskRemote>("tonequill98", "tonequill", Form1, bus, [] { Form1->PlayDisc(); });
-    }
+    // Opened as a file handed over later is: a disc image as the drive, else as its button would.
     return RunApplication<TDeskRemote>("tonequill98", "tonequill", Form1, bus,
-                                       [file = *path] { Form1->PlayFile(file); });
+                                       [file = *path] { TDeskRemote(*Form1).OpenFile(file); });
 }

@@ -85,7 +85,6 @@ class TMediaControls::Server {
     int AppendProperty(const std::string& property, sd_bus_message* reply);
     int AppendMetadata(sd_bus_message* reply) const;
     TShown Read();
-    bool Enabled(TRemotePlayer::TButton which);
     void Run(const std::string& command);
     void Refresh(const TModelChange& change);
     void Serve();
@@ -346,10 +345,6 @@ int TMediaControls::Server::OpenUri(sd_bus_message* call, sd_bus_error* error) {
     return Bus().message_get_expect_reply(call) ? Bus().reply_method_return(call, "") : 1;
 }
 
-bool TMediaControls::Server::Enabled(TRemotePlayer::TButton which) {
-    return player_.Enabled(which);
-}
-
 // The methods of the player interface and Raise and Quit, by name.
 void TMediaControls::Server::Run(const std::string& method) {
     static constexpr std::pair<const char*, TCommand> commands[] = {
@@ -369,10 +364,10 @@ TShown TMediaControls::Server::Read() {
     // CanPlay and CanPause tell whether the piece at hand can be played and paused at all, not
     // whether the button is enabled now: a playing piece can be played, a paused one paused, and
     // clients pass over a player whose CanPlay is false.
-    shown.canPlay = Enabled(TButton::Play) || Enabled(TButton::Pause);
-    shown.canPause = Enabled(TButton::Pause) || shown.playback == TRemotePlayback::Paused;
-    shown.canGoNext = Enabled(TButton::Next);
-    shown.canGoPrevious = Enabled(TButton::Previous);
+    shown.canPlay = player_.Enabled(TButton::Play) || player_.Enabled(TButton::Pause);
+    shown.canPause = player_.Enabled(TButton::Pause) || shown.playback == TRemotePlayback::Paused;
+    shown.canGoNext = player_.Enabled(TButton::Next);
+    shown.canGoPrevious = player_.Enabled(TButton::Previous);
     shown.now = player_.Model().NowPlaying();
     shown.volume = player_.Model().Volume();
     return shown;
@@ -454,6 +449,14 @@ bool SessionBusNamed() {
     return runtime && *runtime && access((std::string(runtime) + "/bus").c_str(), F_OK) == 0;
 }
 
+// A connection to the session's bus; null without one (libsystemd is loaded only when one is named).
+sd_bus* OpenSessionBus() {
+    sd_bus* bus = nullptr;
+    if (!SessionBusNamed() || TSdBus::Load() == nullptr || Bus().open_user(&bus) < 0)
+        return nullptr;
+    return bus;
+}
+
 } // namespace
 
 void NeverStartASessionBus() {
@@ -462,10 +465,8 @@ void NeverStartASessionBus() {
 }
 
 TMediaControls::TMediaControls(const std::string& name, const std::string& identity, TRemotePlayer& player) {
-    sd_bus* bus = nullptr;
-    if (!SessionBusNamed() || TSdBus::Load() == nullptr || Bus().open_user(&bus) < 0)
-        return;
-    server_ = std::make_unique<Server>(bus, name, identity, player);
+    if (sd_bus* bus = OpenSessionBus())
+        server_ = std::make_unique<Server>(bus, name, identity, player);
 }
 
 TMediaControls::~TMediaControls() = default;
@@ -498,10 +499,8 @@ std::string FileUri(const std::string& path) {
 // The call goes to the name alone: no bus activation starts a player for it, and a player that does
 // not answer within two seconds counts as none.
 bool HandToRunningPlayer(const std::string& name, const std::optional<std::string>& file) {
-    if (!SessionBusNamed() || TSdBus::Load() == nullptr)
-        return false;
-    sd_bus* bus = nullptr;
-    if (Bus().open_user(&bus) < 0)
+    sd_bus* bus = OpenSessionBus();
+    if (bus == nullptr)
         return false;
     sd_bus_message* call = nullptr;
     sd_bus_message* reply = nullptr;

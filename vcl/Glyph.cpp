@@ -52,8 +52,6 @@ Rgba DisabledLook(const Rgba& enabled, int width, int height) {
 // picture's pixel it lies in, so that edges stay sharp at any scale (whole scales repeat each
 // pixel; others repeat some one time more than their neighbours).
 Rgba ScaledLook(const Rgba& look, int width, int height, int scaledWidth, int scaledHeight) {
-    if (scaledWidth == width && scaledHeight == height)
-        return look;
     Rgba image(std::size_t(scaledWidth) * scaledHeight * 4);
     for (int y = 0; y < scaledHeight; ++y) {
         const int from = std::min(height - 1, y * height / scaledHeight);
@@ -70,13 +68,13 @@ Rgba ScaledLook(const Rgba& look, int width, int height, int scaledWidth, int sc
 
 // The looks as drawn: at the screen's scale.
 struct TGlyph::Images {
-    Rgba enabledPixels, disabledPixels;
+    Rgba enabledPixels, disabledPixels; // the looks scaled, when the scale is not 1
     Fl_RGB_Image enabled, disabled;
     Images(const Rgba& e, const Rgba& d, int w, int h, int scaledW, int scaledH)
-        : enabledPixels(ScaledLook(e, w, h, scaledW, scaledH)),
-          disabledPixels(ScaledLook(d, w, h, scaledW, scaledH)),
-          enabled(enabledPixels.data(), scaledW, scaledH, 4),
-          disabled(disabledPixels.data(), scaledW, scaledH, 4) {}
+        : enabledPixels(scaledW == w && scaledH == h ? Rgba() : ScaledLook(e, w, h, scaledW, scaledH)),
+          disabledPixels(scaledW == w && scaledH == h ? Rgba() : ScaledLook(d, w, h, scaledW, scaledH)),
+          enabled(enabledPixels.empty() ? e.data() : enabledPixels.data(), scaledW, scaledH, 4),
+          disabled(disabledPixels.empty() ? d.data() : disabledPixels.data(), scaledW, scaledH, 4) {}
 };
 
 // The enabled look is the picture itself, the lower-left pixel's colour showing what is beneath.

@@ -145,8 +145,13 @@ std::string ownNameFile(const std::filesystem::path& sheet) {
     return found;
 }
 
-bool missing(const std::string& path) {
-    return sheetFileCheck(path) == MCIERR_CD_SHEET_FILE_MISSING;
+// What plays in place of the files a sheet names: for a sheet naming one file that is missing, the
+// file of the sheet's own name beside it; empty when the files named play.
+std::string ownNameInstead(const std::filesystem::path& sheet, std::size_t fileCount,
+                           const std::string& first) {
+    if (fileCount != 1 || sheetFileCheck(first) != MCIERR_CD_SHEET_FILE_MISSING)
+        return {};
+    return ownNameFile(sheet);
 }
 
 // Reads the sheet line by line; `folder` resolves its file names. A line it cannot take, or a sheet
@@ -295,19 +300,25 @@ class SheetReader {
     std::string problem_;
 };
 
-// The sheet's bytes, read whole; the system's errno when it cannot be read.
-int readWhole(const std::string& path, std::string& bytes, bool& tooLarge) {
+// The sheet's bytes, read whole; the system's errno when it cannot be read. A name that is no
+// regular file (a folder, a pipe: opened without waiting) is not read: `regular` says so.
+int readWhole(const std::string& path, std::string& bytes, bool& tooLarge, bool& regular) {
     bytes.clear();
     tooLarge = false;
+    regular = false;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return errno;
+    struct stat info {};
+    const int statError = fstat(descriptor, &info) != 0 ? errno : 0;
+    if (statError != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return statError;
+    }
+    regular = true;
     // Room for what the file holds as it is looked at, and a little more to see it end; a file
     // that grows meanwhile gets more, up to one byte past the largest sheet.
-    struct stat info {};
-    const std::size_t expected = fstat(descriptor, &info) == 0 && info.st_size > 0
-                                     ? static_cast<std::size_t>(info.st_size)
-                                     : std::size_t{0};
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : std::size_t{0};
     bytes.resize(std::min<std::size_t>(expected + 1, largestCueSheet + 1));
     std::size_t got = 0;
     int error = 0;
@@ -343,21 +354,15 @@ MCIERROR readCueSheet(const std::string& path, CueSheet& sheet, std::string* rea
     std::string ignored;
     std::string& why = reason != nullptr ? *reason : ignored;
     why.clear();
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        const int error = errno;
+    std::string bytes;
+    bool tooLarge = false, regular = false;
+    if (const int error = readWhole(path, bytes, tooLarge, regular)) {
         why = std::string("cannot be read: ") + std::strerror(error);
         return MCIERR_SYSTEM(error);
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (!regular) {
         why = "is not a regular file";
         return MCIERR_CD_UNREADABLE;
-    }
-    std::string bytes;
-    bool tooLarge = false;
-    if (const int error = readWhole(path, bytes, tooLarge)) {
-        why = std::string("cannot be read: ") + std::strerror(error);
-        return MCIERR_SYSTEM(error);
     }
     if (tooLarge) {
         why = "is larger than 1 MB, which no cue sheet is";
@@ -380,15 +385,13 @@ MCIERROR readCueSheet(const std::string& path, CueSheet& sheet, std::string* rea
         why = reader.problem();
         return MCIERR_CD_SHEET_INVALID;
     }
-    if (sheet.files.size() == 1 && missing(sheet.files[0].path)) {
-        if (std::string own = ownNameFile(sheetPath); !own.empty()) {
-            CueFile& file = sheet.files[0];
-            if (hasExtension(own, ".wav") || hasExtension(own, ".flac"))
-                file.type = CueFileType::Wave;
-            else if (file.type == CueFileType::Wave)
-                file.type = CueFileType::Binary;
-            file.path = std::move(own);
-        }
+    if (std::string own = ownNameInstead(sheetPath, sheet.files.size(), sheet.files[0].path); !own.empty()) {
+        CueFile& file = sheet.files[0];
+        if (hasExtension(own, ".wav") || hasExtension(own, ".flac"))
+            file.type = CueFileType::Wave;
+        else if (file.type == CueFileType::Wave)
+            file.type = CueFileType::Binary;
+        file.path = std::move(own);
     }
     return 0;
 }
@@ -404,7 +407,8 @@ MCIERROR sheetFileCheck(const std::string& path) {
 std::vector<std::string> cueFilesOf(const std::string& path) {
     std::string bytes;
     bool tooLarge = false;
-    if (readWhole(path, bytes, tooLarge) != 0 || tooLarge)
+    bool regular = false;
+    if (readWhole(path, bytes, tooLarge, regular) != 0 || !regular || tooLarge)
         return {};
     const std::filesystem::path sheet(path);
     std::vector<std::string> files;
@@ -417,9 +421,9 @@ std::vector<std::string> cueFilesOf(const std::string& path) {
             files.push_back(resolved(sheet.parent_path(), words[1]));
         return true;
     });
-    if (files.size() == 1 && missing(files[0]))
-        if (std::string own = ownNameFile(sheet); !own.empty())
-            files[0] = std::move(own);
+    if (std::string own = ownNameInstead(sheet, files.size(), files.empty() ? std::string() : files[0]);
+        !own.empty())
+        files[0] = std::move(own);
     return files;
 }
 
