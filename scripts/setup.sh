@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ ccache pkg-config make
-  libfltk1.3-dev fluid libx11-dev
+  libfltk1.3-dev fluid libx11-dev libfontconfig-dev
   libpulse-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev libcdio-dev libcdio-paranoia-dev
   libgtest-dev libxtst-dev libxfixes-dev libsystemd-dev
   # what the players use at run time: fonts of the forms and a General MIDI SoundFont

@@ -2,8 +2,16 @@
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <cmath>
+#include <cstdlib>
+#include <fontconfig/fontconfig.h>
 #include <map>
+#include <optional>
 #include <strings.h>
+#include <tuple>
+
+#include "FontFacts.h"
 
 namespace {
 
@@ -55,4 +63,61 @@ int FontIndex(const TFont& font) {
     it = registered.emplace(face, index).first;
     Fl::set_font(static_cast<Fl_Font>(index), it->first.c_str());
     return index;
+}
+
+namespace {
+
+// Whether fontconfig has a face of that family (not a substitute it would pick for it).
+bool FamilyInstalled(const std::string& family) {
+    static std::map<std::string, bool> known;
+    const auto it = known.find(family);
+    if (it != known.end())
+        return it->second;
+    bool installed = false;
+    if (FcPattern* pattern = FcPatternCreate()) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* found = nullptr;
+            installed = FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+                        strcasecmp(reinterpret_cast<const char*>(found), family.c_str()) == 0;
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    return known.emplace(family, installed).first->second;
+}
+
+} // namespace
+
+int FittedPixelSize(const TFont& font, const std::string& text, int pixelSize) {
+    const Fl_Font face = static_cast<Fl_Font>(FontIndex(font));
+    fl_font(face, pixelSize);
+    const std::optional<int> designed = DesignedTextWidth(font.Name, text, pixelSize);
+    if (!designed || text.empty() || FamilyInstalled(font.Name))
+        return pixelSize;
+    // Labels draw the same few texts at each paint: each is sized once.
+    static std::map<std::tuple<int, std::string, int>, int> sized;
+    const auto key = std::make_tuple(static_cast<int>(face), text, pixelSize);
+    if (const auto it = sized.find(key); it != sized.end()) {
+        fl_font(face, it->second);
+        return it->second;
+    }
+    const int length = static_cast<int>(text.size());
+    int best = pixelSize,
+        bestMiss = std::abs(static_cast<int>(std::lround(fl_width(text.c_str(), length))) - *designed);
+    // Sizes nearer the asked one first, so that the nearest wins a tie.
+    for (int step = 1; step <= pixelSize / 4 && bestMiss > 0; ++step)
+        for (const int size : {pixelSize - step, pixelSize + step}) {
+            fl_font(face, size);
+            const int miss =
+                std::abs(static_cast<int>(std::lround(fl_width(text.c_str(), length))) - *designed);
+            if (miss < bestMiss)
+                best = size, bestMiss = miss;
+        }
+    fl_font(face, best);
+    sized.emplace(key, best);
+    return best;
 }

@@ -39,11 +39,14 @@ TDeviceBox Inset(const TDeviceBox& box, int rings) {
     return {box.x + by, box.y + by, box.w - 2 * by, box.h - 2 * by};
 }
 
-// The font at its size on the screen.
-void SelectFont(const TFont& font) {
+// The font at its size on the screen; with a text, at the size that draws it (FittedPixelSize).
+void SelectFont(const TFont& font, const std::string* text = nullptr) {
     fl_open_display();
-    const int size = font.PixelSize() > 0 ? font.PixelSize() : 11;
-    fl_font(static_cast<Fl_Font>(FontIndex(font)), Scaled(size));
+    const int size = Scaled(font.PixelSize() > 0 ? font.PixelSize() : 11);
+    if (text)
+        FittedPixelSize(font, *text, size);
+    else
+        fl_font(static_cast<Fl_Font>(FontIndex(font)), size);
 }
 
 // A character of a text: where its bytes are and how far it advances, in the selected font.
@@ -182,7 +185,7 @@ void TPainter::FocusRect(int x, int y, int w, int h) {
 }
 
 void TPainter::Text(int x, int y, const std::string& text, const TFont& font, TColor color, int maxWidth) {
-    SelectFont(font);
+    SelectFont(font, &text);
     SetColor(color);
     // y is the top of the text's cell; FLTK draws from the baseline.
     const int X = ox_ + Scaled(x), baseline = oy_ + Scaled(y) + fl_height() - fl_descent();
@@ -209,13 +212,13 @@ bool TPainter::CanMeasureText() {
 
 // Measures are in the class library's pixels: the screen's, scaled back.
 int TPainter::TextWidth(const std::string& text, const TFont& font) {
-    SelectFont(font);
+    SelectFont(font, &text);
     const double width = fl_width(text.c_str(), static_cast<int>(text.size()));
     return static_cast<int>(std::lround(width / ScreenScale()));
 }
 
 int TPainter::FittedTextWidth(const std::string& text, const TFont& font, int maxWidth) {
-    SelectFont(font);
+    SelectFont(font, &text);
     const int deviceMaxWidth = maxWidth == std::numeric_limits<int>::max() ? maxWidth : Scaled(maxWidth);
     return static_cast<int>(std::lround(FitText(text, deviceMaxWidth).width / ScreenScale()));
 }

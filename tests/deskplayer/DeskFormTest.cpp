@@ -113,6 +113,13 @@ TEST_F(DeskFormTest, SurfacesAndPicturesAreAsDesigned) {
     }
 }
 
+// "tone" in Arial Black at 13 pixels is 33 wide: from 502 it ends 16 pixels before "quill".
+TEST_F(DeskFormTest, TheLogosHalvesAreNoFurtherApartThanDesigned) {
+    const int gap = form->Label6->Left() - (form->Label1->Left() + form->Label1->Width());
+    EXPECT_LE(gap, 16);
+    EXPECT_GE(gap, 14) << "nor run into each other";
+}
+
 TEST_F(DeskFormTest, SourceButtonsFormOneGroup) {
     int clicks = 0;
     TSpeedButton* group[] = {form->WavButton, form->MIDIButton, form->CDButton};

@@ -86,4 +86,21 @@ TEST(Fonts, NamedFontsFindTheirStandIns) {
         << "the pixel height sets the size";
 }
 
+// Arial Black is not installed here: the stand-in is sized so that a text spans what it would in
+// Arial Black, whose advances at 13 pixels round to 6 (t), 9 (o, n, e, q, u), 4 (i, l) and 13 (m).
+TEST(Fonts, AMissingFamilysTextSpansWhatItWouldInThatFamily) {
+    const unsigned bold = unsigned(TFontStyle::fsBold);
+    const struct {
+        const char* text;
+        int designed;
+    } cases[] = {{"tone", 33}, {"quill", 30}, {"mmmmmmmmmm", 130}};
+    for (const auto& c : cases)
+        for (const unsigned style : {0u, bold}) {
+            SCOPED_TRACE(std::string(c.text) + (style ? " bold" : ""));
+            EXPECT_NEAR(TPainter::TextWidth(c.text, Font("Arial Black", -13, style)), c.designed, 1);
+        }
+    // The stand-in named as itself is drawn at the asked size: the case above is one it must resize.
+    EXPECT_GE(TPainter::TextWidth("mmmmmmmmmm", Font("DejaVu Sans", -13, bold)), 130 + 5);
+}
+
 } // namespace
