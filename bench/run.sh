@@ -3,7 +3,8 @@
 # with a null sink, then prints the figures next to their targets. A figure over its target is
 # reported, never treated as a failure: the exit status is 0 unless something could not run.
 #
-#   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=3 (20 s plays),
+#   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=3 (20 s plays;
+#                                     BENCH_WAV_RUNS=9 for the WAV file's),
 #                                     BENCH_MIDI_RUNS=5 (MIDI renders), BENCH_LATENCY_RUNS=15
 #   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi, cd, images, mini,
 #                                     desk, control
@@ -81,7 +82,7 @@ fi
 if want wav; then
     "$TOOLS_DIR/pcmtool" write "$WORK/tone20.wav" 20
     cpu_mci="" cpu_paplay="" wall_mci="" wall_paplay=""
-    for ((run = 1; run <= play_runs; run++)); do
+    for ((run = 1; run <= ${BENCH_WAV_RUNS:-9}; run++)); do
         read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" "$bin/mci_play" play "$WORK/tone20.wav")"
         [ "$status" = 0 ] || fail "mci_play failed (status $status)"
         cpu_mci+="$cpu " wall_mci+="$wall "
@@ -98,10 +99,15 @@ if want wav; then
     first_worst=$(awk '/^median_ms/ { print $4 }' <<<"$first")
     read -r _ sdl_cpu _ <<<"$(SDL_AUDIODRIVER=pulseaudio "$bin/cputime" "$bin/mci_play" play "$WORK/tone20.wav")"
 
-    echo "Playback of a 20 s 44.1 kHz stereo WAV into the null sink, median of $play_runs runs (CPU = user + system)"
-    printf '  CPU              mci %.3f s   paplay %.3f s   ratio %.2f   target <= 1.00   %s\n' \
+    echo "Playback of a 20 s 44.1 kHz stereo WAV into the null sink, ${BENCH_WAV_RUNS:-9} runs (CPU = user + system)"
+    printf '  CPU, median      mci %.3f s   paplay %.3f s   ratio %.2f   target <= 0.90   %s\n' \
         "$c_mci" "$c_paplay" "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a / b }')" \
-        "$(verdict "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a <= b }')")"
+        "$(verdict "$(awk -v a="$c_mci" -v b="$c_paplay" 'BEGIN { print a <= 0.9 * b }')")"
+    # The worst run shows the spikes of system time that a median hides.
+    w_mci=$(tr ' ' '\n' <<<"$cpu_mci" | grep . | maximum) w_paplay=$(tr ' ' '\n' <<<"$cpu_paplay" | grep . | maximum)
+    printf '  CPU, worst run   mci %.3f s   paplay %.3f s   ratio %.2f   target <= 1.20   %s\n' \
+        "$w_mci" "$w_paplay" "$(awk -v a="$w_mci" -v b="$w_paplay" 'BEGIN { print a / b }')" \
+        "$(verdict "$(awk -v a="$w_mci" -v b="$w_paplay" 'BEGIN { print a <= 1.2 * b }')")"
     echo "  runs: mci cpu ${cpu_mci}s, wall ${wall_mci}s; paplay cpu ${cpu_paplay}s, wall ${wall_paplay}s"
     printf '  play to first frame taken by the output: median %.1f ms   target <= 30 ms   %s\n' "$lat" \
         "$(verdict "$(awk -v a="$lat" 'BEGIN { print a <= 30 }')")"
