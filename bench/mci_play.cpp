@@ -1,6 +1,6 @@
-// mci_play: plays a file through the media control interface, for the playback benchmarks.
+// mci_play: times what playing through the media control interface takes, for the playback
+// benchmarks (mci_run plays for the processor-time ones).
 //
-//   mci_play play FILE         MCI_OPEN the file, MCI_PLAY with MCI_WAIT, MCI_CLOSE.
 //   mci_play latency FILE N    N times: seek to the start, then time a non-waiting MCI_PLAY until
 //                              MCI_STATUS reports a position above 0 (the output has taken the
 //                              first frames); stop. Prints each time and the median in ms.
@@ -27,9 +27,6 @@
 //                              the first sound comes back from the new server's monitor), and checks
 //                              that the run plays on to its end. Prints each round's figures, then
 //                              the median and the worst of the gap less the restart, in ms.
-//   mci_play cd TRACK          MCI_OPEN the CD audio device (the drive named by MCI_CDAUDIO_DEVICE),
-//                              set the time format to TMSF, MCI_PLAY that track from its start to its
-//                              end (MCI_FROM, MCI_TO) with MCI_WAIT, MCI_CLOSE.
 //   mci_play cdopen N          N times: MCI_OPEN of the CD audio device, MCI_STATUS of the number of
 //                              tracks and of the disc's length, MCI_CLOSE. Prints the median in ms.
 //   mci_play cdstart TRACK N   N times: a non-waiting MCI_PLAY from the start of TRACK, timed until
@@ -56,32 +53,15 @@
 #include <mutex>
 #include <thread>
 
+#include "MciCalls.h"
 #include "MonitorRecorder.h"
 #include "PrivateServer.h"
 #include "mci/mci.h"
 #include "mci/output/pulse/PulseConnection.h"
 
+using namespace bench;
+
 namespace {
-
-double NowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-bool Check(MCIERROR error, const char* what) {
-    if (error) {
-        char text[128];
-        mciGetErrorStringA(error, text, sizeof text);
-        std::fprintf(stderr, "mci_play: %s: %s (%u)\n", what, text, error);
-    }
-    return error == 0;
-}
-
-template <typename Params>
-MCIERROR Send(MCIDEVICEID id, unsigned message, std::uintptr_t flags, Params& params) {
-    return mciSendCommandA(id, message, flags, reinterpret_cast<std::uintptr_t>(&params));
-}
 
 constexpr int sinkRate = 44100;
 
@@ -146,57 +126,6 @@ int FirstSample(MCIDEVICEID id, int runs) {
     return 0;
 }
 
-// Opens the CD audio device and waits (at most 30 s) until its disc has been read: a real drive's
-// open does not wait for that.
-MCIDEVICEID OpenCd() {
-    MCI_OPEN_PARMSA open{};
-    open.lpstrDeviceType = "CDAudio";
-    if (!Check(Send(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_WAIT, open), "open CDAudio"))
-        return 0;
-    MCI_STATUS_PARMS ready{};
-    ready.dwItem = MCI_STATUS_READY;
-    for (const double started = NowMs(); NowMs() - started < 30000; usleep(1000))
-        if (Send(open.wDeviceID, MCI_STATUS, MCI_STATUS_ITEM | MCI_WAIT, ready) == 0 && ready.dwReturn != 0)
-            break;
-    return open.wDeviceID;
-}
-
-void CloseDevice(MCIDEVICEID id) {
-    MCI_GENERIC_PARMS close{};
-    Send(id, MCI_CLOSE, MCI_WAIT, close);
-}
-
-// Plays one track of the disc in the CD drive from its start to its end, and waits for its end.
-int PlayTrack(std::uint32_t track) {
-    const MCIDEVICEID id = OpenCd();
-    if (id == 0)
-        return 1;
-    MCI_SET_PARMS set{};
-    set.dwTimeFormat = MCI_FORMAT_TMSF;
-    MCI_STATUS_PARMS length{};
-    length.dwItem = MCI_STATUS_LENGTH;
-    length.dwTrack = track;
-    int status = 1;
-    if (Check(Send(id, MCI_SET, MCI_SET_TIME_FORMAT | MCI_WAIT, set), "set TMSF") &&
-        Check(Send(id, MCI_STATUS, MCI_STATUS_ITEM | MCI_TRACK | MCI_WAIT, length), "track length")) {
-        // A length comes as MSF: the track's end is that far into the track.
-        const auto msf = static_cast<std::uint32_t>(length.dwReturn);
-        MCI_PLAY_PARMS params{};
-        params.dwFrom = MCI_MAKE_TMSF(track, 0, 0, 0);
-        params.dwTo = MCI_MAKE_TMSF(track, MCI_MSF_MINUTE(msf), MCI_MSF_SECOND(msf), MCI_MSF_FRAME(msf));
-        status = Check(Send(id, MCI_PLAY, MCI_FROM | MCI_TO | MCI_WAIT, params), "play") ? 0 : 1;
-    }
-    CloseDevice(id);
-    return status;
-}
-
-MCIDEVICEID OpenFile(const char* file) {
-    MCI_OPEN_PARMSA open{};
-    open.lpstrElementName = file;
-    return Check(Send(0, MCI_OPEN, MCI_OPEN_ELEMENT | MCI_WAIT, open), "open") ? open.wDeviceID : 0;
-}
-
-// The requests a player sends while the sound server is frozen or gone, each timed.
 // A status request while another thread holds the output's lock: it reads the published state, so
 // it does not wait for the lock.
 int LockedStatus(const char* file, int runs) {
@@ -242,6 +171,7 @@ int LockedStatus(const char* file, int runs) {
     return 0;
 }
 
+// The requests a player sends while the sound server is frozen or gone, each timed.
 int Requests(const char* file, int runs, pid_t server) {
     MCIDEVICEID id = OpenFile(file);
     MCI_PLAY_PARMS play{};
@@ -458,16 +388,12 @@ int main(int argc, char** argv) {
         return CdOpens(std::atoi(argv[2]));
     if (argc == 4 && !std::strcmp(argv[1], "cdstart"))
         return CdStarts(static_cast<std::uint32_t>(std::atoi(argv[2])), std::atoi(argv[3]));
-    if (argc == 3 && !std::strcmp(argv[1], "cd") && std::atoi(argv[2]) > 0)
-        return PlayTrack(static_cast<std::uint32_t>(std::atoi(argv[2])));
-    const bool play = argc == 3 && !std::strcmp(argv[1], "play");
     const bool latency = argc == 4 && !std::strcmp(argv[1], "latency");
     const bool firstSample = argc == 4 && !std::strcmp(argv[1], "first-sample");
-    if (!play && !latency && !firstSample) {
-        std::fprintf(stderr,
-                     "usage: mci_play play FILE | mci_play latency FILE N | mci_play first-sample FILE N\n"
-                     "       mci_play requests FILE N PID | mci_play restart FILE N | mci_play cd TRACK\n"
-                     "       mci_play cdopen N | mci_play cdstart TRACK N\n");
+    if (!latency && !firstSample) {
+        std::fprintf(stderr, "usage: mci_play latency FILE N | mci_play first-sample FILE N\n"
+                             "       mci_play requests FILE N PID | mci_play restart FILE N\n"
+                             "       mci_play cdopen N | mci_play cdstart TRACK N\n");
         return 2;
     }
     MCI_OPEN_PARMSA open{};
@@ -476,10 +402,7 @@ int main(int argc, char** argv) {
         return 1;
     const MCIDEVICEID id = open.wDeviceID;
     int status = 0;
-    if (play) {
-        MCI_PLAY_PARMS params{};
-        status = Check(Send(id, MCI_PLAY, MCI_WAIT, params), "play") ? 0 : 1;
-    } else if (firstSample) {
+    if (firstSample) {
         status = FirstSample(id, std::atoi(argv[3]));
     } else {
         std::vector<double> times;

@@ -83,8 +83,8 @@ if want wav; then
     "$TOOLS_DIR/pcmtool" write "$WORK/tone20.wav" 20
     cpu_mci="" cpu_paplay="" wall_mci="" wall_paplay=""
     for ((run = 1; run <= ${BENCH_WAV_RUNS:-9}; run++)); do
-        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" "$bin/mci_play" play "$WORK/tone20.wav")"
-        [ "$status" = 0 ] || fail "mci_play failed (status $status)"
+        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" "$bin/mci_run" play "$WORK/tone20.wav")"
+        [ "$status" = 0 ] || fail "mci_run play failed (status $status)"
         cpu_mci+="$cpu " wall_mci+="$wall "
         read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" paplay -d t "$WORK/tone20.wav")"
         [ "$status" = 0 ] || fail "paplay failed (status $status)"
@@ -97,7 +97,7 @@ if want wav; then
     first=$("$bin/mci_play" first-sample "$WORK/tone20.wav" 20) || fail "first-sample run failed"
     first_median=$(awk '/^median_ms/ { print $2 }' <<<"$first")
     first_worst=$(awk '/^median_ms/ { print $4 }' <<<"$first")
-    read -r _ sdl_cpu _ <<<"$(SDL_AUDIODRIVER=pulseaudio "$bin/cputime" "$bin/mci_play" play "$WORK/tone20.wav")"
+    read -r _ sdl_cpu _ <<<"$(SDL_AUDIODRIVER=pulseaudio "$bin/cputime" "$bin/mci_run" play "$WORK/tone20.wav")"
 
     echo "Playback of a 20 s 44.1 kHz stereo WAV into the null sink, ${BENCH_WAV_RUNS:-9} runs (CPU = user + system)"
     printf '  CPU, median      mci %.3f s   paplay %.3f s   ratio %.2f   target <= 0.90   %s\n' \
@@ -129,7 +129,7 @@ if want midi; then
     # which writes to /dev/null and pauses DELAY ms after each buffer (0: not at all).
     mci_render() {
         "$bin/cputime" env SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY="$1" SDL_DISKAUDIOFILE=/dev/null \
-            MCI_SOUNDFONT="$soundfont" "$bin/mci_play" play "$WORK/dense20.mid" 2>/dev/null
+            MCI_SOUNDFONT="$soundfont" "$bin/mci_run" play "$WORK/dense20.mid" 2>/dev/null
     }
     declare -A cpu_of wall_of
     # Run 0 warms the file cache and is not counted; the three take turns.
@@ -182,11 +182,11 @@ if want cd; then
     cpu_cd="" cpu_wav="" wall_cd="" wall_wav=""
     # The two take turns, so that drift in the machine's load touches both alike.
     for ((run = 1; run <= play_runs; run++)); do
-        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(MCI_CDAUDIO_DEVICE="$WORK/cd20.cue" "$bin/cputime" "$bin/mci_play" cd 1)"
-        [ "$status" = 0 ] || fail "mci_play cd 1 failed (status $status)"
+        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(MCI_CDAUDIO_DEVICE="$WORK/cd20.cue" "$bin/cputime" "$bin/mci_run" cd 1)"
+        [ "$status" = 0 ] || fail "mci_run cd 1 failed (status $status)"
         cpu_cd+="$cpu " wall_cd+="$wall "
-        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" "$bin/mci_play" play "$WORK/cd20.wav")"
-        [ "$status" = 0 ] || fail "mci_play play on the WAV file failed (status $status)"
+        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$("$bin/cputime" "$bin/mci_run" play "$WORK/cd20.wav")"
+        [ "$status" = 0 ] || fail "mci_run play on the WAV file failed (status $status)"
         cpu_wav+="$cpu " wall_wav+="$wall "
     done
     for wall in $wall_cd $wall_wav; do
@@ -214,8 +214,8 @@ if want images; then
     cpu_bin="" cpu_flac=""
     for ((run = 1; run <= play_runs; run++)); do
         for kind in bin flac; do
-            read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(MCI_CDAUDIO_DEVICE="$WORK/img-$kind.cue" "$bin/cputime" "$bin/mci_play" cd 1)"
-            [ "$status" = 0 ] || fail "mci_play cd 1 on the $kind image failed (status $status)"
+            read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(MCI_CDAUDIO_DEVICE="$WORK/img-$kind.cue" "$bin/cputime" "$bin/mci_run" cd 1)"
+            [ "$status" = 0 ] || fail "mci_run cd 1 on the $kind image failed (status $status)"
             awk -v w="$wall" 'BEGIN { exit !(w >= 19.5) }' || fail "the $kind image's 20 s track ended after $wall s"
             if [ "$kind" = bin ]; then cpu_bin+="$cpu "; else cpu_flac+="$cpu "; fi
         done
@@ -296,8 +296,8 @@ if want drive; then
     drive_env=(LD_PRELOAD="$standin" DRIVESTANDIN_DEVICE=/dev/sr-test0 MCI_CDAUDIO_DEVICE=/dev/sr-test0)
     cpu_ours="" cpu_theirs=""
     for ((run = 1; run <= play_runs; run++)); do
-        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(env "${drive_env[@]}" DRIVESTANDIN_SCENARIO="$WORK/drive60.scenario" "$bin/cputime" "$bin/mci_play" cd 1)"
-        [ "$status" = 0 ] || fail "mci_play cd 1 on the stand-in drive failed (status $status)"
+        read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(env "${drive_env[@]}" DRIVESTANDIN_SCENARIO="$WORK/drive60.scenario" "$bin/cputime" "$bin/mci_run" cd 1)"
+        [ "$status" = 0 ] || fail "mci_run cd 1 on the stand-in drive failed (status $status)"
         awk -v w="$wall" 'BEGIN { exit !(w >= 59.5) }' || fail "the 60 s track ended after $wall s"
         cpu_ours+="$cpu "
         read -r _ cpu _ _ _ _ _ wall _ _ _ status <<<"$(env "${drive_env[@]}" DRIVESTANDIN_SCENARIO="$WORK/drive60.scenario" "$bin/cputime" cd-paranoia -q -d /dev/sr-test0 1 "$WORK/ripped.wav")"
