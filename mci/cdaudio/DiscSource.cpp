@@ -14,7 +14,8 @@ constexpr std::size_t frameBytes = sectorBytes / framesPerSector;
 DiscSource::DiscSource(std::unique_ptr<DiscReader> reader, std::shared_ptr<const Drive> drive,
                        const DriveState& loadedAs)
     : reader_(std::move(reader)), drive_(std::move(drive)), loadedAs_(loadedAs), toc_(reader_->toc()),
-      held_(std::size_t{reader_->preferredRun()} * sectorBytes) {}
+      heldRoom_(reader_->preferredRun()),
+      held_(std::make_unique_for_overwrite<std::byte[]>(std::size_t{heldRoom_} * sectorBytes)) {}
 
 std::uint64_t DiscSource::frameCount() const {
     return std::uint64_t{toc_.audioEnd() - toc_.audioStart()} * framesPerSector;
@@ -50,7 +51,7 @@ std::size_t DiscSource::read(std::byte* out, std::size_t frames) {
         if (!holdSector(sector))
             break;
         const std::size_t count = std::min(framesPerSector - offset, frames - done);
-        const std::byte* from = held_.data() + std::size_t{sector - heldFirst_} * sectorBytes;
+        const std::byte* from = held_.get() + std::size_t{sector - heldFirst_} * sectorBytes;
         std::memcpy(out + done * frameBytes, from + offset * frameBytes, count * frameBytes);
         done += count;
         position_ += count;
@@ -68,19 +69,18 @@ bool DiscSource::holdSector(std::uint32_t sector) {
 // up to where that changes or the audio ends.
 bool DiscSource::holdRun(std::uint32_t sector) {
     const bool audio = toc_.isAudio(sector);
-    const std::uint32_t room = static_cast<std::uint32_t>(held_.size() / sectorBytes);
     const std::uint32_t end = std::max(toc_.audioEnd(), sector + 1);
     std::uint32_t count = 1;
-    while (count < room && sector + count < end && toc_.isAudio(sector + count) == audio)
+    while (count < heldRoom_ && sector + count < end && toc_.isAudio(sector + count) == audio)
         ++count;
     heldFirst_ = sector;
     heldCount_ = 0;
     if (!audio) {
-        std::fill_n(held_.begin(), std::size_t{count} * sectorBytes, std::byte{0});
+        std::fill_n(held_.get(), std::size_t{count} * sectorBytes, std::byte{0});
         heldCount_ = count;
         return true;
     }
-    heldCount_ = reader_->read(sector, count, held_.data());
+    heldCount_ = reader_->read(sector, count, held_.get());
     if (heldCount_ == 0) {
         lost_ = true;
         return false;

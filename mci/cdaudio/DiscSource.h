@@ -10,7 +10,6 @@
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "mci/cdaudio/DiscReader.h"
 #include "mci/pipeline/Source.h"
@@ -47,8 +46,10 @@ class DiscSource : public Source {
     const DriveState loadedAs_;
     const TableOfContents& toc_;
     std::uint64_t position_ = 0;
-    // The sectors read last, as many as the reader likes to read at once: heldFirst_ and on.
-    std::vector<std::byte> held_;
+    // The sectors read last, as many as the reader likes to read at once (heldRoom_): heldFirst_
+    // and on. Left uncleared: every byte is read into before it is used.
+    const std::uint32_t heldRoom_;
+    std::unique_ptr<std::byte[]> held_;
     std::uint32_t heldFirst_ = 0, heldCount_ = 0;
     std::atomic<bool> lost_{false};
 };
