@@ -96,7 +96,7 @@ int FittedPixelSize(const TFont& font, const std::string& text, int pixelSize) {
     const Fl_Font face = static_cast<Fl_Font>(FontIndex(font));
     fl_font(face, pixelSize);
     const std::optional<int> designed = DesignedTextWidth(font.Name, text, pixelSize);
-    if (!designed || text.empty() || FamilyInstalled(font.Name))
+    if (!designed || text.empty())
         return pixelSize;
     // Labels draw the same few texts at each paint: each is sized once.
     static std::map<std::tuple<int, std::string, int>, int> sized;
@@ -106,17 +106,20 @@ int FittedPixelSize(const TFont& font, const std::string& text, int pixelSize) {
         return it->second;
     }
     const int length = static_cast<int>(text.size());
-    int best = pixelSize,
-        bestMiss = std::abs(static_cast<int>(std::lround(fl_width(text.c_str(), length))) - *designed);
-    // Sizes nearer the asked one first, so that the nearest wins a tie.
-    for (int step = 1; step <= pixelSize / 4 && bestMiss > 0; ++step)
-        for (const int size : {pixelSize - step, pixelSize + step}) {
-            fl_font(face, size);
-            const int miss =
-                std::abs(static_cast<int>(std::lround(fl_width(text.c_str(), length))) - *designed);
-            if (miss < bestMiss)
-                best = size, bestMiss = miss;
-        }
+    const auto miss = [&] {
+        return std::abs(static_cast<int>(std::lround(fl_width(text.c_str(), length))) - *designed);
+    };
+    int best = pixelSize, bestMiss = miss();
+    // A text that already spans its width needs no look at what is installed (fontconfig's answer
+    // costs half a millisecond of the first paint). Sizes nearer the asked one come first, so that
+    // the nearest wins a tie.
+    if (bestMiss > 0 && !FamilyInstalled(font.Name))
+        for (int step = 1; step <= pixelSize / 4 && bestMiss > 0; ++step)
+            for (const int size : {pixelSize - step, pixelSize + step}) {
+                fl_font(face, size);
+                if (const int m = miss(); m < bestMiss)
+                    best = size, bestMiss = m;
+            }
     fl_font(face, best);
     sized.emplace(key, best);
     return best;
