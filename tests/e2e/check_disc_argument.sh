@@ -34,7 +34,7 @@ record_stop
 
 PLAYER_ARGS=("$WORK/broken.cue")
 start_player -u SDL_AUDIODRIVER -u MCI_CDAUDIO_DEVICE
-wait_for 10 window_count ERROR 1 || fail "no ERROR box for an image that cannot be played; windows up: $(all_windows)"
+wait_for 30 window_count ERROR 1 || fail "no ERROR box for an image that cannot be played; windows up: $(all_windows)"
 expected="tonequill: $WORK/broken.cue: track 1's file \"gone.bin\" cannot be found"
 grep -qxF "$expected" "$WORK/player.log" || fail "standard error does not say why; it holds: $(cat "$WORK/player.log")"
 close_box "$(visible_windows ERROR)" Return

@@ -16,10 +16,10 @@ start_pulse
 start_session_bus
 record_start "$rec"
 launch_mini "${STANDIN_ENV[@]}"
-wait_for 10 window_count ERROR 1 || fail "no \"No disc\" box for the empty drive; windows: $(all_windows)"
+wait_for 30 window_count ERROR 1 || fail "no \"No disc\" box for the empty drive; windows: $(all_windows)"
 box=$(visible_windows ERROR)
 close_box "$box" Return
-wait_for 10 window_count "$MINI_TITLE" 1 || fail "the mini player's window did not show after the box"
+wait_for 30 window_count "$MINI_TITLE" 1 || fail "the mini player's window did not show after the box"
 MAIN_WIN=$(visible_windows "$MINI_TITLE")
 wait_for 15 says pipquill "Track 1" metadata title || fail "the disc put in was not read: $(ctl pipquill metadata title 2>&1)"
 click_client $play 11

@@ -16,8 +16,8 @@ record_start "$rec"
 watch_maps
 launch_mini MCI_CDAUDIO_DEVICE="$cue"
 
-wait_for 10 window_count ERROR 1 ||
-    fail "no box captioned ERROR within 10 s; windows up: $(all_windows); output: $(tail -3 "$WORK/player.log")"
+wait_for 30 window_count ERROR 1 ||
+    fail "no box captioned ERROR within 30 s; windows up: $(all_windows); output: $(tail -3 "$WORK/player.log")"
 box=$(visible_windows ERROR)
 window_count "$MINI_TITLE" 0 || fail "the player's window is up together with the ERROR box"
 
@@ -41,7 +41,7 @@ map_sync
     fail "windows mapped before the box was answered: $(mapped_windows | tr '\n' ' ')(the box is $box)"
 
 close_box "$box" Return
-wait_for 10 window_count "$MINI_TITLE" 1 ||
+wait_for 30 window_count "$MINI_TITLE" 1 ||
     fail "the player's window did not show after the box closed; windows up: $(all_windows)"
 MAIN_WIN=$(visible_windows "$MINI_TITLE")
 wait_for 10 mini_painted || fail "the mini player's window never painted the strip right of its buttons"

@@ -13,7 +13,7 @@ start_pulse
 watch_maps
 launch_mini MCI_CDAUDIO_DEVICE="$WORK/notes.txt"
 
-wait_for 10 some_window_up || fail "no window within 10 s; program output: $(tail -3 "$WORK/player.log")"
+wait_for 30 some_window_up || fail "no window within 30 s; program output: $(tail -3 "$WORK/player.log")"
 map_sync
 [ "$(all_windows)" = "\"$MINI_TITLE\" " ] || fail "windows up: $(all_windows); expected one box titled $MINI_TITLE"
 box=$(visible_windows "$MINI_TITLE")

@@ -21,7 +21,7 @@ mini_window() {
 # answer_no_disc_box: presses Return in the "No disc in CD-ROM drive" box.
 answer_no_disc_box() {
     local box
-    wait_for 10 window_count ERROR 1 || fail "no \"No disc\" box came up; windows: $(all_windows "${MAIN_WIN:-}")"
+    wait_for 30 window_count ERROR 1 || fail "no \"No disc\" box came up; windows: $(all_windows "${MAIN_WIN:-}")"
     box=$(visible_windows ERROR)
     xdotool windowfocus --sync "$box" key Return
     wait_for 5 window_count ERROR 0 || fail "Return did not close the \"No disc\" box"

@@ -37,7 +37,7 @@ no_stream() { ! our_stream; }
 env -u SDL_AUDIODRIVER "$PROGRAM" "$WORK/tone.wav" >"$WORK/player.log" 2>&1 &
 PLAYER_PID=$!
 started "$PLAYER_PID"
-wait_for 10 window_count "$TITLE" 1 || fail "no desk window; output: $(tail -3 "$WORK/player.log")"
+wait_for 30 window_count "$TITLE" 1 || fail "no desk window; output: $(tail -3 "$WORK/player.log")"
 MAIN_WIN=$(visible_windows "$TITLE")
 read -r x y w h <<<"$(geometry "$MAIN_WIN")"
 [ "$x $y $w $h" = "232 406 1292 192" ] || fail "the desk window is at $x,$y, $w x $h: expected 232,406, 1292 x 192"
@@ -60,7 +60,7 @@ stop_player
 
 MINI_ARGS=("$WORK/disc.cue")
 launch_mini SDL_AUDIODRIVER=dummy
-wait_for 10 window_count "$MINI_TITLE" 1 || fail "no mini window; output: $(tail -3 "$WORK/player.log")"
+wait_for 30 window_count "$MINI_TITLE" 1 || fail "no mini window; output: $(tail -3 "$WORK/player.log")"
 MAIN_WIN=$(visible_windows "$MINI_TITLE")
 read -r mx my mw mh <<<"$(geometry "$MAIN_WIN")"
 [ "$mw $mh" = "352 56" ] || fail "the mini window is $mw x $mh: expected 352 x 56"

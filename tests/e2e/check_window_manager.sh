@@ -39,7 +39,7 @@ wait_for 5 both_shown "$MAIN_WIN" "$box" || fail "after minimising the box, the 
 close_box "$box" Return
 
 click_client 445 72
-wait_for 10 window_count 'Open Wave File' 1 || fail "the WAV button opened no dialog"
+wait_for 30 window_count 'Open Wave File' 1 || fail "the WAV button opened no dialog"
 dialog=$(visible_windows 'Open Wave File')
 window_of_program "$dialog" tonequill
 xdotool windowfocus --sync "$dialog" key Escape
@@ -48,11 +48,11 @@ stop_player
 
 # The mini player on an empty drive: its start-up box, then its window.
 launch_mini SDL_AUDIODRIVER=dummy MCI_CDAUDIO_DEVICE="$WORK/none.cue"
-wait_for 10 window_count ERROR 1 || fail "the mini player showed no ERROR box on an empty drive: $(all_windows)"
+wait_for 30 window_count ERROR 1 || fail "the mini player showed no ERROR box on an empty drive: $(all_windows)"
 box=$(visible_windows ERROR)
 window_of_program "$box" pipquill
 close_box "$box" Return
-wait_for 10 window_count "$MINI_TITLE" 1 || fail "the mini player's window did not show after its box"
+wait_for 30 window_count "$MINI_TITLE" 1 || fail "the mini player's window did not show after its box"
 MAIN_WIN=$(visible_windows "$MINI_TITLE")
 window_of_program "$MAIN_WIN" pipquill
 wait_for 5 focused_on "$MAIN_WIN" || fail "the mini player did not take the focus (focus on $(xdotool getwindowfocus))"

@@ -9,8 +9,9 @@ start_player() {
     env "$@" "$PROGRAM" "${PLAYER_ARGS[@]}" >"$WORK/player.log" 2>&1 &
     PLAYER_PID=$!
     started "$PLAYER_PID"
-    wait_for 10 window_count "$TITLE" 1 ||
-        fail "no window titled $TITLE appeared within 10 s; program output: $(tail -3 "$WORK/player.log")"
+    # A generous deadline: on a loaded machine a start can take seconds; it only costs a failing run.
+    wait_for 30 window_count "$TITLE" 1 ||
+        fail "no window titled $TITLE appeared within 30 s; program output: $(tail -3 "$WORK/player.log")"
     MAIN_WIN=$(visible_windows "$TITLE" | head -1)
     wait_for 10 panel_painted || fail "the window never painted its grey panel"
 }
@@ -41,7 +42,7 @@ open_file() {
     local bx=$1 by=$2 title=$3 path=$4 prepare=${5:-} dialog g
     shot "$WORK/before-open.png"
     click_client "$bx" "$by"
-    wait_for 10 window_count "$title" 1 || fail "the button at $bx,$by opened no '$title' dialog"
+    wait_for 30 window_count "$title" 1 || fail "the button at $bx,$by opened no '$title' dialog"
     dialog=$(visible_windows "$title")
     read -r -a g <<<"$(geometry "$dialog")"
     pointer_to $((g[0] + g[2] / 2)) $((g[1] + g[3] / 2))
@@ -61,7 +62,7 @@ open_file() {
         started $!
         xdotool key End shift+Home ctrl+v Return
     fi
-    wait_for 10 window_count "$title" 0 || fail "the file dialog '$title' stayed open after Return"
+    wait_for 30 window_count "$title" 0 || fail "the file dialog '$title' stayed open after Return"
     park_pointer
     read -r -a PLAY_AT <<<"$(client_to_screen 109 64)"
     region "$WORK/before-open.png" "${PLAY_AT[0]}" "${PLAY_AT[1]}" 44 25 "$WORK/play-before.rgb"

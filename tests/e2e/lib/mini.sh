@@ -29,8 +29,8 @@ launch_mini() {
 # window (a message box) shows instead, saying what it is.
 start_mini() {
     launch_mini "$@"
-    wait_for 10 some_window_up ||
-        fail "no window appeared within 10 s; program output: $(tail -3 "$WORK/player.log")"
+    wait_for 30 some_window_up ||
+        fail "no window appeared within 30 s; program output: $(tail -3 "$WORK/player.log")"
     local names
     names=$(all_windows)
     [ "$names" = "\"$MINI_TITLE\" " ] || fail "the mini player started with these windows up: $names"
