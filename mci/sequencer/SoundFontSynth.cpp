@@ -58,6 +58,12 @@ MCIERROR createSynth(const std::string& soundFont, int rate, std::unique_ptr<Sou
     // One thread at a time uses a synthesizer (the transport hands it from the requesting thread
     // to its worker and back), so FluidSynth's own lock around every call is not needed.
     fluid_settings_setint(synth->settings, "synth.threadsafe-api", 0);
+    // FluidSynth pins the SoundFont's samples in memory by default, for its own audio drivers, which
+    // render in the sound card's period and would be heard stalling on a page brought back from
+    // swap. The worker renders half a second ahead of the output, which hides such a stall, and a
+    // synthesizer is kept for the life of the process: pinned, a large SoundFont (FluidR3 is 140 MB)
+    // would hold that much memory out of the system's reach while nothing plays.
+    fluid_settings_setint(synth->settings, "synth.lock-memory", 0);
     synth->synth = new_fluid_synth(synth->settings);
     if (synth->synth == nullptr || fluid_synth_sfload(synth->synth, soundFont.c_str(), 1) == FLUID_FAILED)
         return MCIERR_BAD_SOUNDFONT;

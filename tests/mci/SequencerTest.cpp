@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "MciFixture.h"
 #include "MidiBuilder.h"
@@ -303,6 +304,25 @@ TEST(SynthSource, AMelodySoundsAtCdLoudnessAndADensePieceDoesNotClip) {
     SynthSource dense = sourceOf(densePiece(6, 16));
     const double densePeak = peakDbfs(render(dense, dense.frameCount()));
     EXPECT_LT(densePeak, 0.0) << "full scale or more: the dense piece clips";
+}
+
+// The memory the process has locked (VmLck in /proc/self/status), in kB.
+long lockedKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmLck:", 0) == 0)
+            return std::stol(line.substr(6));
+    ADD_FAILURE() << "no VmLck in /proc/self/status";
+    return -1;
+}
+
+// The synthesizers are kept for the life of the process, idle or not: the SoundFont's samples stay
+// in ordinary memory, which the system may reclaim, rather than pinned (FluidSynth's default
+// where the process may lock that much).
+TEST(SynthSource, TheSoundFontsSamplesAreNotPinnedInMemory) {
+    SynthSource source = sourceOf(melody());
+    EXPECT_GT(rms(render(source, rate)), 0.0);
+    EXPECT_EQ(lockedKilobytes(), 0);
 }
 
 } // namespace
