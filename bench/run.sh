@@ -122,19 +122,23 @@ if want midi; then
     soundfont=${MCI_SOUNDFONT:-/usr/share/sounds/sf2/default-GM.sf2}
     [ -f "$soundfont" ] || fail "no SoundFont at $soundfont (set MCI_SOUNDFONT)"
     command -v fluidsynth >/dev/null || fail "no fluidsynth command line (Debian package fluidsynth, in scripts/setup.sh)"
-    # All Sound Off at the end: FluidSynth's file player otherwise renders on until every release has
-    # rung out (46 s in all for this piece), where the media layer stops at the piece's end.
+    # Equal tails. FluidSynth's file player renders on after the last event until no voice sounds, then
+    # 2 s more for the reverb (every release would ring out: 46 s in all for this piece). With All Sound
+    # Off on every channel at the piece's end it renders the 20 s and those 2 s (22.005 s: whole blocks
+    # of 64 frames). The media layer stops at the end of track: its file has the same hush and its end
+    # of track 2 s later, so it renders the same 22 s, the last 2 s silence and reverb.
     "$TOOLS_DIR/midtool" write "$WORK/dense20.mid" 20 16 --hush
+    "$TOOLS_DIR/midtool" write "$WORK/dense20-tail.mid" 20 16 --hush=2
     # mci_render DELAY: cputime's line for the media layer playing the piece into SDL's disk output,
     # which writes to /dev/null and pauses DELAY ms after each buffer (0: not at all).
     mci_render() {
         "$bin/cputime" env SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY="$1" SDL_DISKAUDIOFILE=/dev/null \
-            MCI_SOUNDFONT="$soundfont" "$bin/mci_run" play "$WORK/dense20.mid" 2>/dev/null
+            MCI_SOUNDFONT="$soundfont" "$bin/mci_run" play "$WORK/dense20-tail.mid" 2>/dev/null
     }
     declare -A cpu_of wall_of
     # Run 0 warms the file cache and is not counted; the three take turns.
     for ((run = 0; run <= midi_runs; run++)); do
-        for who in unpaced paced fluidsynth; do
+        for who in paced fluidsynth unpaced; do
             case $who in
             unpaced) line=$(mci_render 0) ;;
             paced) line=$(mci_render 1) ;;
@@ -154,18 +158,17 @@ if want midi; then
     lat=$(awk '/^median_ms/ { print $2 }' <<<"$latencies")
     worst=$(head -1 <<<"$latencies" | tr ' ' '\n' | grep . | maximum)
 
-    echo "MIDI: a dense 20 s piece, 16 channels, SoundFont $(readlink -f "$soundfont")"
-    echo "  rendered as fast as possible, median of $midi_runs runs (CPU = user + system)"
-    ratio_line() { # LABEL MCI_CPU
-        printf '  %-28s mci %.3f s   fluidsynth -F %.3f s   ratio %.2f   target <= 1.15   %s\n' "$1" "$2" "$c_fluid" \
-            "$(awk -v a="$2" -v b="$c_fluid" 'BEGIN { print a / b }')" \
-            "$(verdict "$(awk -v a="$2" -v b="$c_fluid" 'BEGIN { print a <= 1.15 * b }')")"
-    }
-    ratio_line "CPU, disk output unpaced" "$c_unpaced"
-    ratio_line "CPU, disk output 1 ms/buffer" "$c_paced"
-    echo "  runs: mci unpaced cpu ${cpu_of[unpaced]}s, wall ${wall_of[unpaced]}s"
-    echo "        mci 1 ms/buffer cpu ${cpu_of[paced]}s, wall ${wall_of[paced]}s"
+    echo "MIDI: a dense 20 s piece, 16 channels, All Sound Off at its end and 2 s of tail (22 s rendered by each),"
+    echo "  SoundFont $(readlink -f "$soundfont"), 44.1 kHz; rendered as fast as possible, median of $midi_runs runs"
+    echo "  (CPU = user + system)"
+    printf '  CPU, disk output 1 ms/buffer mci %.3f s   fluidsynth -F %.3f s   ratio %.2f   target <= 1.0    %s\n' \
+        "$c_paced" "$c_fluid" "$(awk -v a="$c_paced" -v b="$c_fluid" 'BEGIN { print a / b }')" \
+        "$(verdict "$(awk -v a="$c_paced" -v b="$c_fluid" 'BEGIN { print a <= b }')")"
+    printf '  for reference, unpaced       mci %.3f s   (SDL'"'"'s disk output writes silence in a loop while the ring is empty)\n' \
+        "$c_unpaced"
+    echo "  runs: mci 1 ms/buffer cpu ${cpu_of[paced]}s, wall ${wall_of[paced]}s"
     echo "        fluidsynth cpu ${cpu_of[fluidsynth]}s, wall ${wall_of[fluidsynth]}s"
+    echo "        mci unpaced cpu ${cpu_of[unpaced]}s, wall ${wall_of[unpaced]}s"
     printf '  play to first frame taken by the output, %d runs: median %.1f ms   target <= 60 ms   %s\n' \
         "$latency_runs" "$lat" "$(verdict "$(awk -v a="$lat" 'BEGIN { print a <= 60 }')")"
     printf '                                                 worst  %.1f ms   target <= 60 ms   %s\n' \
