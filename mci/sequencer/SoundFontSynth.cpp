@@ -55,9 +55,6 @@ MCIERROR createSynth(const std::string& soundFont, int rate, std::unique_ptr<Sou
     fluid_settings_setnum(synth->settings, "synth.sample-rate", rate);
     fluid_settings_setnum(synth->settings, "synth.gain", synthGain);
     fluid_settings_setint(synth->settings, "synth.cpu-cores", 1);
-    // One thread at a time uses a synthesizer (the transport hands it from the requesting thread
-    // to its worker and back), so FluidSynth's own lock around every call is not needed.
-    fluid_settings_setint(synth->settings, "synth.threadsafe-api", 0);
     // FluidSynth pins the SoundFont's samples in memory by default, for its own audio drivers, which
     // render in the sound card's period and would be heard stalling on a page brought back from
     // swap. The worker renders half a second ahead of the output, which hides such a stall, and a
