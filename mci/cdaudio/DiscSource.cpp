@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "mci/pipeline/ResidentPages.h"
 
 namespace mci {
 
@@ -16,6 +19,12 @@ DiscSource::DiscSource(std::unique_ptr<DiscReader> reader, std::shared_ptr<const
     : reader_(std::move(reader)), drive_(std::move(drive)), loadedAs_(loadedAs), toc_(reader_->toc()),
       heldRoom_(reader_->preferredRun()),
       held_(std::make_unique_for_overwrite<std::byte[]>(std::size_t{heldRoom_} * sectorBytes)) {}
+
+MCIERROR DiscSource::prepare() {
+    if (!std::exchange(populated_, true))
+        populatePages(held_.get(), std::size_t{heldRoom_} * sectorBytes);
+    return 0;
+}
 
 std::uint64_t DiscSource::frameCount() const {
     return std::uint64_t{toc_.audioEnd() - toc_.audioStart()} * framesPerSector;

@@ -24,6 +24,8 @@ class DiscSource : public Source {
                const DriveState& loadedAs);
 
     AudioFormat format() const override { return {cdSampleRate, cdChannels, SampleType::Int16}; }
+    // Puts the held run's pages in place before the first run reads into them.
+    MCIERROR prepare() override;
     std::uint64_t frameCount() const override;
     bool seek(std::uint64_t frame) override;
     std::size_t read(std::byte* out, std::size_t frames) override;
@@ -50,6 +52,7 @@ class DiscSource : public Source {
     // and on. Left uncleared: every byte is read into before it is used.
     const std::uint32_t heldRoom_;
     std::unique_ptr<std::byte[]> held_;
+    bool populated_ = false;
     std::uint32_t heldFirst_ = 0, heldCount_ = 0;
     std::atomic<bool> lost_{false};
 };

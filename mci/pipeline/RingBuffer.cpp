@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mci/pipeline/ResidentPages.h"
+
 namespace mci {
 
 RingBuffer::RingBuffer(std::size_t capacity)
     : storage_(std::make_unique_for_overwrite<std::byte[]>(capacity)), capacity_(capacity) {}
+
+void RingBuffer::populate() {
+    populatePages(storage_.get(), capacity_);
+}
 
 std::size_t RingBuffer::readable() const {
     return written_.load(std::memory_order_acquire) - consumed_.load(std::memory_order_acquire);

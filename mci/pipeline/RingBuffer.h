@@ -23,6 +23,8 @@ class RingBuffer {
 
     // Drops everything unread. Only while neither side is running.
     void clear();
+    // Puts the storage's pages in place (ResidentPages.h), before a run first writes it.
+    void populate();
 
   private:
     // Left uninitialised: a byte is read only after it was written, and the memory of a device

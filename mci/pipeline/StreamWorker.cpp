@@ -1,5 +1,7 @@
 #include "mci/pipeline/StreamWorker.h"
 
+#include "mci/pipeline/ResidentPages.h"
+
 #include <algorithm>
 #include <thread>
 #include <utility>
@@ -257,6 +259,10 @@ MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end, std::chro
                                 std::optional<std::uint64_t> generation) {
     if (MCIERROR error = source_->prepare())
         return error;
+    if (!std::exchange(populated_, true)) {
+        ring_.populate();
+        populatePages(scratch_.get(), scratchFrames * format_.bytesPerFrame());
+    }
     if (!source_->seek(from))
         return MCIERR_HARDWARE;
     ring_.clear(); // the output is stopped: neither side of the ring runs

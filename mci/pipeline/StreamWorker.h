@@ -117,6 +117,7 @@ class StreamWorker {
     AudioFormat format_;
     RingBuffer ring_;
     std::unique_ptr<std::byte[]> scratch_; // uninitialised, like the ring
+    bool populated_ = false;               // the ring's and the scratch's pages are in place
     std::unique_ptr<OutputBackend> output_;
     std::uint64_t fed_ = 0;   // next frame to read from the source
     std::uint64_t end_ = 0;   // frame at which this run stops
