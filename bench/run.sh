@@ -7,7 +7,7 @@
 #                                     BENCH_WAV_RUNS=9 for the WAV file's),
 #                                     BENCH_MIDI_RUNS=5 (MIDI renders), BENCH_LATENCY_RUNS=15
 #   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi, cd, images, mini,
-#                                     desk, control
+#                                     desk, control, drive, firstsound
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=${BENCH_RUNS:-9}
@@ -18,7 +18,7 @@ control_runs=${BENCH_CONTROL_RUNS:-20}
 restart_runs=${BENCH_RESTART_RUNS:-5}
 only=${BENCH_ONLY:-}
 for part in ${only//,/ }; do
-    case $part in startup | wav | midi | cd | images | mini | desk | control | drive) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, images, mini, desk, control, drive)" >&2 && exit 2 ;; esac
+    case $part in startup | wav | midi | cd | images | mini | desk | control | drive | firstsound) ;; *) echo "BENCH_ONLY: unknown part '$part' (startup, wav, midi, cd, images, mini, desk, control, drive, firstsound)" >&2 && exit 2 ;; esac
 done
 
 bash scripts/build.sh bench >/dev/null
@@ -33,8 +33,9 @@ verdict() { awk -v ok="$1" 'BEGIN { print ok ? "ok" : "OVER TARGET" }'; }
 # want PART: the part is to run (BENCH_ONLY is empty or names it).
 want() { [ -z "$only" ] || [[ ",$only," == *",$1,"* ]]; }
 
-want startup || want mini || want desk || want drive && start_xvfb
-want wav || want midi || want cd || want images || want mini || want desk || want control || want drive && start_pulse && pulse_pid=${STARTED[-1]}
+want startup || want mini || want desk || want drive || want firstsound && start_xvfb
+want wav || want midi || want cd || want images || want mini || want desk || want control || want drive || want firstsound &&
+    start_pulse && pulse_pid=${STARTED[-1]}
 # The media layer plays through libpulse by itself when a sound server answers (SDL_AUDIODRIVER
 # unset), as on a desktop; SDL's PulseAudio output is measured beside it for reference.
 unset SDL_AUDIODRIVER
@@ -325,6 +326,45 @@ if want drive; then
     printf '  worst stall %6.2f ms (%s)   target <= 20 ms   %s\n' "$worst" "$step" \
         "$(verdict "$(awk -v w="$worst" 'BEGIN { print w <= 20 }')")"
     grep '^cd \|^exit' <<<"$out" | sed -E 's/ +worst_ms / /' | paste -sd ',' | sed 's/,/, /g; s/^/      /'
+fi
+
+# --- exec to first sound: the desk player given a file, and the windowless player, against paplay -------
+if want firstsound; then
+    # The tone's first frame is not silent: the first sound heard is the file's start.
+    "$TOOLS_DIR/pcmtool" write "$WORK/first.wav" 5 >/dev/null
+    # first_sound_line WHO: the first_sound line of one run (the desk player's window is closed after the
+    # sound, as its Exit does; the others get SIGTERM).
+    first_sound_line() {
+        case $1 in
+        desk) "$bin/first_sound" --close-window -- "$PROGRAM" "$WORK/first.wav" ;;
+        windowless) "$bin/first_sound" -- "$bin/mci_run" play "$WORK/first.wav" ;;
+        paplay) "$bin/first_sound" -- paplay "$WORK/first.wav" ;;
+        esac
+    }
+    declare -A first_of cpu_first_of
+    # Run 0 warms the file cache and is not counted; the three take turns.
+    for ((run = 0; run <= runs; run++)); do
+        for who in desk paplay windowless; do
+            line=$(first_sound_line "$who") || fail "$who: no first sound or not ended cleanly: $line"
+            read -r _ ms _ cpu _ <<<"$line"
+            [ "$run" -eq 0 ] || first_of[$who]+="$ms " cpu_first_of[$who]+="$cpu "
+        done
+    done
+    f_paplay=$(median_of "${first_of[paplay]}")
+    echo "Exec to first sound heard (the null sink's monitor), median of $runs runs; CPU of the program by then"
+    for who in desk windowless; do
+        f=$(median_of "${first_of[$who]}")
+        target=$([ "$who" = desk ] && echo 1.5 || echo 1.15)
+        printf '  %-10s %6.1f ms   paplay %6.1f ms   ratio %.2f   target <= %.2f   %s\n' "$who" "$f" "$f_paplay" \
+            "$(awk -v a="$f" -v b="$f_paplay" 'BEGIN { print a / b }')" "$target" \
+            "$(verdict "$(awk -v a="$f" -v b="$f_paplay" -v r="$target" 'BEGIN { print a <= r * b }')")"
+    done
+    printf '  CPU by the first sound: desk %.1f ms, windowless %.1f ms, paplay %.1f ms (medians)\n' \
+        "$(median_of "${cpu_first_of[desk]}")" "$(median_of "${cpu_first_of[windowless]}")" \
+        "$(median_of "${cpu_first_of[paplay]}")"
+    for who in desk windowless paplay; do
+        printf '  runs (ms)  %-10s %s\n' "$who:" "${first_of[$who]}"
+    done
 fi
 
 # --- the control path: requests while the sound server is frozen, then gone ----------------------------

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
-// Pieces of 5 ms: the recorder asks the sink to keep its latency that low, and a piece's arrival
-// tells the time of its frames that closely.
-MonitorRecorder::MonitorRecorder(int rate) : rate_(rate), pieceFrames_(static_cast<std::size_t>(rate) / 200) {
+// Pieces of 5 ms by default: the recorder asks the sink to keep its latency that low, and a piece's
+// arrival tells the time of its frames that closely.
+MonitorRecorder::MonitorRecorder(int rate, int pieceMs)
+    : rate_(rate), pieceFrames_(static_cast<std::size_t>(rate) * static_cast<std::size_t>(pieceMs) / 1000) {
     const pa_sample_spec sample{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 2};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);

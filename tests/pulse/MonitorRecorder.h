@@ -20,9 +20,9 @@
 
 class MonitorRecorder {
   public:
-    // Starts recording at the sink's rate; started() tells whether the server took the recording
-    // stream.
-    explicit MonitorRecorder(int rate);
+    // Starts recording at the sink's rate, in pieces of pieceMs milliseconds; started() tells whether
+    // the server took the recording stream.
+    explicit MonitorRecorder(int rate, int pieceMs = 5);
     ~MonitorRecorder();
     MonitorRecorder(const MonitorRecorder&) = delete;
     MonitorRecorder& operator=(const MonitorRecorder&) = delete;
