@@ -35,6 +35,7 @@ void TApplication::Initialize() {
     ReadToolkitOptionsInMemory();
     if (!TakesTextInput)
         OpenDisplayWithoutTextInput();
+    ReadXResourcesOnce();
     // FLTK's own widgets (the open dialog, hints) take their text size from FL_NORMAL_SIZE.
     static const int normalSize = FL_NORMAL_SIZE;
     FL_NORMAL_SIZE = Scaled(normalSize);

@@ -4,6 +4,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xresource.h>
 
 #include <cstdlib>
 #include <optional>
@@ -85,6 +86,15 @@ void OpenDisplayWithoutTextInput() {
     // input method (reading the compose table anew) whenever one of its windows is destroyed, as
     // a pop-up menu is each time it closes.
     Fl::disable_im();
+}
+
+void ReadXResourcesOnce() {
+    fl_open_display();
+    if (!fl_display || XrmGetDatabase(fl_display))
+        return;
+    XGetDefault(fl_display, "Xft", "dpi"); // the first question reads them
+    if (!XrmGetDatabase(fl_display))
+        XrmSetDatabase(fl_display, XrmGetStringDatabase(""));
 }
 
 void ShowInTaskBar(Fl_Window* window) {

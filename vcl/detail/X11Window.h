@@ -11,6 +11,13 @@ class Fl_Window;
 // display is open.
 void OpenDisplayWithoutTextInput();
 
+// Opens the display and reads the X resources now, once for the run. libX11 reads them (the
+// RESOURCE_MANAGER property, else ~/.Xdefaults, and the host's own file) at the first question
+// and keeps what it read; but when there are none at all it keeps nothing, and reads the files again
+// at every question: FLTK, Xft and Xcursor ask a score of times while a window comes up. An empty
+// set of resources in their place keeps that answer too.
+void ReadXResourcesOnce();
+
 // Shows a window without decorations as a window of the task bar: FLTK marks such a window
 // "skip taskbar", and window managers then neither list it nor give it the focus when it appears.
 void ShowInTaskBar(Fl_Window* window);
