@@ -35,12 +35,20 @@ foreach(object IN LISTS objects)
 endforeach()
 
 # dpkg-shlibdeps wants a debian/control where it runs, and a DEBIAN folder at the root of the
-# package's tree to tell the package's own libraries (libmci.so, found through $ORIGIN) from
-# the system's.
+# package's tree to tell the package's own libraries (libmci.so) from the system's. It finds the
+# players' through their run path; the modules have none (the media layer that loads them is
+# loaded already), so it is told their folder.
 file(WRITE ${tree}/debian/control "")
 file(MAKE_DIRECTORY ${tree}/DEBIAN)
+set(private_folders)
+foreach(object IN LISTS objects)
+  if(object MATCHES "/libmci\\.so$")
+    get_filename_component(folder ${object} DIRECTORY)
+    list(APPEND private_folders -l${folder})
+  endif()
+endforeach()
 execute_process(
-  COMMAND dpkg-shlibdeps -O ${objects}
+  COMMAND dpkg-shlibdeps ${private_folders} -O ${objects}
   WORKING_DIRECTORY ${tree}
   OUTPUT_VARIABLE found
   ERROR_VARIABLE errors

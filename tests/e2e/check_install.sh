@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installing: `cmake --install` into a prefix, moved elsewhere afterwards, gives both players, which
-# find the media layer and its modules through their relative run paths and play; the desktop
+# find the media layer through their relative run path, and the layer its modules, and play; no
+# run path of the tree or of the build's players has an empty entry (the current folder), and the
+# layer and its modules have none at all (their libraries are the system's); the desktop
 # entries and the metainfo pass their validators; the Debian package built by CPack holds the same
 # files, declares the libraries its programs and modules load, and its players start from its
 # unpacked tree.
@@ -23,6 +25,16 @@ done
 for info in "$tree"/share/metainfo/*.xml; do
     out=$(appstreamcli validate --no-net "$info" 2>&1) || fail "appstreamcli validate $(basename "$info"): $out"
 done
+# run_path OBJECT: the object's run path (RUNPATH or RPATH), empty when it has none.
+run_path() { readelf -d "$1" | sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2/p'; }
+for object in "$tree"/bin/* "$tree"/lib/tonequill/*.so "$BUILD_DIR"/deskplayer/tonequill "$BUILD_DIR"/miniplayer/PipquillProject; do
+    path=$(run_path "$object")
+    [ -z "$path" ] || [[ ":$path:" != *::* ]] || fail "$object's run path has an empty entry, the current folder: '$path'"
+    [[ $object != *.so ]] || [ -z "$path" ] || fail "$object has a run path, '$path': it needs none"
+done
+[ "$(run_path "$tree/bin/tonequill")" = "\$ORIGIN/../lib/tonequill" ] ||
+    fail "the installed tonequill's run path is '$(run_path "$tree/bin/tonequill")'"
+
 # A desktop that reads the tree's entries opens a cue sheet with the desk player.
 update-desktop-database "$tree/share/applications" 2>/dev/null
 default=$(PATH="$tree/bin:$PATH" XDG_DATA_DIRS="$tree/share" XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" \
