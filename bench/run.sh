@@ -330,8 +330,11 @@ fi
 
 # --- exec to first sound: the desk player given a file, and the windowless player, against paplay -------
 if want firstsound; then
-    # The tone's first frame is not silent: the first sound heard is the file's start.
+    # The tone's first frame is not silent: the first sound heard is the file's start. The MIDI file is
+    # the long one of the MIDI figures (ten dense minutes); its first chord is at its start.
     "$TOOLS_DIR/pcmtool" write "$WORK/first.wav" 5 >/dev/null
+    "$TOOLS_DIR/midtool" write "$WORK/first.mid" 600 16
+    soundfont=${MCI_SOUNDFONT:-/usr/share/sounds/sf2/default-GM.sf2}
     # first_sound_line WHO: the first_sound line of one run (the desk player's window is closed after the
     # sound, as its Exit does; the others get SIGTERM).
     first_sound_line() {
@@ -339,31 +342,42 @@ if want firstsound; then
         desk) "$bin/first_sound" --close-window -- "$PROGRAM" "$WORK/first.wav" ;;
         windowless) "$bin/first_sound" -- "$bin/mci_run" play "$WORK/first.wav" ;;
         paplay) "$bin/first_sound" -- paplay "$WORK/first.wav" ;;
+        desk-midi) MCI_SOUNDFONT="$soundfont" "$bin/first_sound" --close-window -- "$PROGRAM" "$WORK/first.mid" ;;
+        windowless-midi) MCI_SOUNDFONT="$soundfont" "$bin/first_sound" -- "$bin/mci_run" play "$WORK/first.mid" ;;
+        fluidsynth) "$bin/first_sound" -- fluidsynth -q -ni -a pulseaudio "$soundfont" "$WORK/first.mid" ;;
         esac
     }
     declare -A first_of cpu_first_of
-    # Run 0 warms the file cache and is not counted; the three take turns.
+    # Run 0 warms the file cache and is not counted; all take turns.
     for ((run = 0; run <= runs; run++)); do
-        for who in desk paplay windowless; do
+        for who in desk paplay windowless desk-midi fluidsynth windowless-midi; do
             line=$(first_sound_line "$who") || fail "$who: no first sound or not ended cleanly: $line"
             read -r _ ms _ cpu _ <<<"$line"
             [ "$run" -eq 0 ] || first_of[$who]+="$ms " cpu_first_of[$who]+="$cpu "
         done
     done
-    f_paplay=$(median_of "${first_of[paplay]}")
+    # first_ratio WHO ANCHOR TARGET: the median of WHO against the median of ANCHOR, with its verdict.
+    first_ratio() {
+        local f a
+        f=$(median_of "${first_of[$1]}") a=$(median_of "${first_of[$2]}")
+        printf '  %-15s %6.1f ms   %-10s %6.1f ms   ratio %.2f   target <= %.2f   %s\n' "$1" "$f" "$2" "$a" \
+            "$(awk -v x="$f" -v y="$a" 'BEGIN { print x / y }')" "$3" \
+            "$(verdict "$(awk -v x="$f" -v y="$a" -v r="$3" 'BEGIN { print x <= r * y }')")"
+    }
     echo "Exec to first sound heard (the null sink's monitor), median of $runs runs; CPU of the program by then"
-    for who in desk windowless; do
-        f=$(median_of "${first_of[$who]}")
-        target=$([ "$who" = desk ] && echo 1.5 || echo 1.15)
-        printf '  %-10s %6.1f ms   paplay %6.1f ms   ratio %.2f   target <= %.2f   %s\n' "$who" "$f" "$f_paplay" \
-            "$(awk -v a="$f" -v b="$f_paplay" 'BEGIN { print a / b }')" "$target" \
-            "$(verdict "$(awk -v a="$f" -v b="$f_paplay" -v r="$target" 'BEGIN { print a <= r * b }')")"
+    echo "  a 5 s WAV file, against paplay:"
+    first_ratio desk paplay 1.5
+    first_ratio windowless paplay 1.15
+    echo "  a ten-minute dense MIDI file, against fluidsynth -a pulseaudio (the same SoundFont):"
+    first_ratio desk-midi fluidsynth 1.0
+    first_ratio windowless-midi fluidsynth 1.0
+    printf '  CPU by the first sound (medians, ms):'
+    for who in desk windowless paplay desk-midi windowless-midi fluidsynth; do
+        printf ' %s %.1f' "$who" "$(median_of "${cpu_first_of[$who]}")"
     done
-    printf '  CPU by the first sound: desk %.1f ms, windowless %.1f ms, paplay %.1f ms (medians)\n' \
-        "$(median_of "${cpu_first_of[desk]}")" "$(median_of "${cpu_first_of[windowless]}")" \
-        "$(median_of "${cpu_first_of[paplay]}")"
-    for who in desk windowless paplay; do
-        printf '  runs (ms)  %-10s %s\n' "$who:" "${first_of[$who]}"
+    echo
+    for who in desk windowless paplay desk-midi windowless-midi fluidsynth; do
+        printf '  runs (ms)  %-16s %s\n' "$who:" "${first_of[$who]}"
     done
 fi
 
