@@ -6,7 +6,11 @@
 
 #include "TestAudio.h"
 
+#include "mci/pipeline/ResidentPages.h"
 #include "mci/pipeline/RingBuffer.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +65,28 @@ TEST(RingBuffer, BytesPassBetweenTwoThreadsInOrder) {
     }
     writer.join();
     EXPECT_EQ(differenceBetween(received, sent), "");
+}
+
+// The pages a run is about to write are in place before it touches them: the whole pages inside the
+// range, and none of the partial ones at its ends, which may belong to other memory.
+TEST(ResidentPages, PutsInPlaceTheWholePagesOfARangeAndNoOthers) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t pages = 8;
+    void* mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* base = static_cast<std::byte*>(mapped);
+    const auto resident = [&] {
+        std::vector<unsigned char> in(pages);
+        EXPECT_EQ(mincore(mapped, pages * page, in.data()), 0);
+        std::string map;
+        for (const unsigned char p : in)
+            map += (p & 1) ? 'R' : '.';
+        return map;
+    };
+    ASSERT_EQ(resident(), "........") << "a fresh mapping has no page in place";
+    mci::populatePages(base + page + 100, 5 * page); // from inside page 1 to inside page 6
+    EXPECT_EQ(resident(), "..RRRR..");
+    munmap(mapped, pages * page);
 }
 
 } // namespace
