@@ -11,7 +11,7 @@ start_player() {
     started "$PLAYER_PID"
     # A generous deadline: on a loaded machine a start can take seconds; it only costs a failing run.
     wait_for 30 window_count "$TITLE" 1 ||
-        fail "no window titled $TITLE appeared within 30 s; program output: $(tail -3 "$WORK/player.log")"
+        fail "no window titled $TITLE appeared within 30 s; $(kill -0 "$PLAYER_PID" 2>/dev/null || echo "the program ended; ")windows up: $(all_windows); program output: $(tail -3 "$WORK/player.log")"
     MAIN_WIN=$(visible_windows "$TITLE" | head -1)
     wait_for 10 panel_painted || fail "the window never painted its grey panel"
 }
