@@ -10,10 +10,20 @@ start_player() {
     PLAYER_PID=$!
     started "$PLAYER_PID"
     # A generous deadline: on a loaded machine a start can take seconds; it only costs a failing run.
-    wait_for 30 window_count "$TITLE" 1 ||
+    wait_for 30 window_count "$TITLE" 1 || {
+        no_window_seen
         fail "no window titled $TITLE appeared within 30 s; $(kill -0 "$PLAYER_PID" 2>/dev/null || echo "the program ended; ")windows up: $(all_windows); program output: $(tail -3 "$WORK/player.log")"
+    }
     MAIN_WIN=$(visible_windows "$TITLE" | head -1)
     wait_for 10 panel_painted || fail "the window never painted its grey panel"
+}
+# no_window_seen: what a person needs when the window did not show: the screen, and the stacks of the
+# player's threads while it still runs (with gdb, where installed), kept with the failed check's logs.
+no_window_seen() {
+    shot "$WORK/no-window.png" 2>/dev/null || true
+    if kill -0 "$PLAYER_PID" 2>/dev/null && command -v gdb >/dev/null; then
+        timeout 30 gdb -p "$PLAYER_PID" -batch -ex "thread apply all bt" >"$WORK/player-stacks.log" 2>&1 || true
+    fi
 }
 panel_painted() { [ "$(screen_pixel $((WIN_X + FRAME + 40)) $((WIN_Y + FRAME + 40)))" = "192,192,192" ]; }
 
