@@ -29,6 +29,7 @@
 #include <cstring>
 #include <optional>
 
+#include "CloseWindow.h"
 #include "MonitorRecorder.h"
 
 namespace {
@@ -80,17 +81,7 @@ class WindowWatch {
         return true;
     }
 
-    void askToClose() {
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = window_;
-        close.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-        close.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, window_, False, NoEventMask, &close);
-        XFlush(display_);
-    }
+    void askToClose() { bench::AskToClose(display_, window_); }
 
   private:
     Display* display_ = nullptr;

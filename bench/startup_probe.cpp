@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CloseWindow.h"
+
 namespace {
 
 double Now() {
@@ -106,15 +108,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     usleep(settleMs * 1000);
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, window, False, NoEventMask, &close);
-    XFlush(d);
+    bench::AskToClose(d, window);
     const int status = WaitEnd(child, 5, killed);
     std::printf("map_ms %.2f exit %d%s\n", (mapped - start) * 1000, status, killed ? " (killed)" : "");
     XCloseDisplay(d);
