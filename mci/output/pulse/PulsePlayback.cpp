@@ -5,6 +5,7 @@
 #include "mci/pipeline/OutputVolume.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace mci {
 
@@ -88,12 +89,18 @@ std::uint64_t PulsePlayback::close() {
     // of what it took out of date (read_index_corrupt), and the count would fall back to the
     // interpolated clock, which may run a few frames ahead of what was taken.
     closing_ = true;
+    std::optional<std::uint64_t> taken;
     if (ready() && connection_.complete(pa_stream_cork(stream_, 1, nullptr, nullptr)) &&
         connection_.complete(pa_stream_update_timing_info(stream_, nullptr, nullptr)))
-        lastPlayed_ = exactFramesPlayed();
+        taken = exactFramesPlayed();
     if (ready())
         connection_.complete(pa_stream_flush(stream_, nullptr, nullptr));
     remove();
+    // Waiting for the flush runs the stream's callbacks, and a timing update among them reads the
+    // interpolated clock, which can run some frames past what the server took: the count taken
+    // stands, or a resume would start past frames never heard.
+    if (taken)
+        lastPlayed_ = *taken;
     clock_.publish(lastPlayed_, false, lastPlayed_);
     return lastPlayed_;
 }
