@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -475,27 +474,6 @@ bool TMediaControls::Connected() const {
     return server_ != nullptr && server_->Connected();
 }
 
-namespace {
-
-// An address of a local file: file:// and the path, with what an address cannot hold escaped.
-std::string FileUri(const std::string& path) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string uri = "file://";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || std::strchr("/-._~!$&'()*+,;=:@", c) != nullptr) {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += hex[byte >> 4];
-            uri += hex[byte & 0xF];
-        }
-    }
-    return uri;
-}
-
-} // namespace
-
 // The call goes to the name alone: no bus activation starts a player for it, and a player that does
 // not answer within two seconds counts as none.
 bool HandToRunningPlayer(const std::string& name, const std::optional<std::string>& file) {
@@ -511,7 +489,7 @@ bool HandToRunningPlayer(const std::string& name, const std::optional<std::strin
     if (r >= 0)
         r = Bus().message_set_auto_start(call, 0);
     if (r >= 0 && file)
-        r = Bus().message_append(call, "s", FileUri(*file).c_str());
+        r = Bus().message_append(call, "s", UriOfFile(*file).c_str());
     constexpr std::uint64_t answerMicroseconds = 2'000'000;
     if (r >= 0)
         r = Bus().call(bus, call, answerMicroseconds, &error, &reply);

@@ -1,5 +1,7 @@
 #include "UriList.h"
 
+#include <cctype>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -47,6 +49,22 @@ std::optional<std::string> FileOfUri(const std::string& uri) {
     if (!host.empty() && strcasecmp(host.c_str(), "localhost") != 0)
         return std::nullopt;
     return Unescaped(uri.substr(path));
+}
+
+std::string UriOfFile(const std::string& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~!$&'()*+,;=:@", c) != nullptr) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += hex[byte >> 4];
+            uri += hex[byte & 0xF];
+        }
+    }
+    return uri;
 }
 
 std::vector<std::string> FilesOfUriList(const std::string& list) {
