@@ -17,12 +17,12 @@ class TDeskRemote : public TRemotePlayer {
     void Quit() override { form_.ExitButton->Click(); }
     TForm* Window() override { return &form_; }
     bool OpenFile(const std::string& path) override {
-        if (!IsDiscImage(path)) {
+        if (IsDiscImage(path)) {
+            UseDiscImageAsDrive(path);
+            form_.PlayDisc();
+        } else {
             form_.PlayFile(path);
-            return true;
         }
-        UseDiscImageAsDrive(path);
-        form_.PlayDisc();
         return true;
     }
     // As the desktop entry declares them.
