@@ -49,19 +49,20 @@ void PulseOutput::abandon() {
 }
 
 // Removes the run's stream: stopped exactly (corked, the server's count of what it played taken)
-// or let go with the count last known.
+// or let go with the count last published, carried on as the position showed it.
 void PulseOutput::release(bool exactly) {
     Lock lock(connection_);
     if (!playback_)
         return;
-    played_ = exactly ? playback_->close() : playback_->framesPlayed();
+    played_ = exactly ? playback_->close() : clock_.read(format_.rate);
     playback_.reset();
     clock_.publish(played_, false, played_);
 }
 
+// Read from what the mainloop's thread publishes, without the lock: the worker asks each time it
+// wakes, and it is woken from within a write request, while the mainloop still holds the lock.
 std::uint64_t PulseOutput::framesPlayed() const {
-    Lock lock(connection_);
-    return playback_ ? playback_->framesPlayed() : played_;
+    return playback_ ? clock_.read(format_.rate) : played_;
 }
 
 std::uint64_t PulseOutput::takeFramesPlayed() {
@@ -73,12 +74,10 @@ std::uint64_t PulseOutput::takeFramesPlayed() {
 }
 
 bool PulseOutput::flushed() const {
-    Lock lock(connection_);
     return playback_ && playback_->drained();
 }
 
 MCIERROR PulseOutput::failure() const {
-    Lock lock(connection_);
     return playback_ && playback_->failed() ? MCIERR_NO_AUDIO_OUTPUT : 0;
 }
 

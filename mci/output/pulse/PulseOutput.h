@@ -42,9 +42,11 @@ class PulseOutput : public OutputBackend {
 
     AudioFormat format_;
     PulseConnection& connection_ = PulseConnection::shared();
-    std::unique_ptr<PulsePlayback> playback_; // under the connection's lock, as is played_
-    std::uint64_t played_ = 0;                // frames the last stopped run played, until taken
-    PlayedClock clock_;                       // framesPlayed(), for any thread
+    // The worker alone sets playback_ (with the connection's lock held, as the mainloop's callbacks
+    // reach it) and played_, so it reads both without the lock.
+    std::unique_ptr<PulsePlayback> playback_;
+    std::uint64_t played_ = 0; // frames the last stopped run played, until taken
+    PlayedClock clock_;        // framesPlayed(), for any thread
 };
 
 } // namespace mci

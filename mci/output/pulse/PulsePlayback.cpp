@@ -174,7 +174,7 @@ bool PulsePlayback::writeChunk(std::size_t wanted) {
 void PulsePlayback::drain() {
     drainOperation_ = pa_stream_drain(stream_, &PulsePlayback::onDrained, this);
     if (drainOperation_ == nullptr)
-        failed_ = true;
+        failed_.store(true, std::memory_order_release);
 }
 
 void PulsePlayback::retryLater() {
@@ -223,7 +223,7 @@ void PulsePlayback::onTiming(pa_stream*, void* self) {
 void PulsePlayback::onStateChange(pa_stream* stream, void* self) {
     auto* playback = static_cast<PulsePlayback*>(self);
     if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
-        playback->failed_ = true;
+        playback->failed_.store(true, std::memory_order_release);
         playback->wake_();
     }
     playback->connection_.signal();
@@ -231,7 +231,7 @@ void PulsePlayback::onStateChange(pa_stream* stream, void* self) {
 
 void PulsePlayback::onDrained(pa_stream*, int success, void* self) {
     auto* playback = static_cast<PulsePlayback*>(self);
-    (success ? playback->drained_ : playback->failed_) = true;
+    (success ? playback->drained_ : playback->failed_).store(true, std::memory_order_release);
     playback->publish();
     playback->wake_();
 }

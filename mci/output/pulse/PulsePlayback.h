@@ -11,11 +11,14 @@
 // never more than the frames written; it is published to `clock` each time the server asks for
 // frames or sends fresh timing, so that any thread can read it without the lock.
 //
-// Every member is called with the connection's lock held.
+// Every member is called with the connection's lock held, except drained() and failed(): the
+// mainloop's thread sets them, and the worker reads them without taking the lock, so that a worker
+// woken from a write request never waits for the mainloop to finish dispatching it.
 #pragma once
 
 #include <pulse/pulseaudio.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -46,8 +49,8 @@ class PulsePlayback {
     std::uint64_t close();
 
     std::uint64_t framesPlayed();
-    bool drained() const { return drained_; }
-    bool failed() const { return failed_; }
+    bool drained() const { return drained_.load(std::memory_order_acquire); }
+    bool failed() const { return failed_.load(std::memory_order_acquire); }
 
   private:
     bool ready() const;
@@ -77,8 +80,8 @@ class PulsePlayback {
     std::uint64_t lastPlayed_ = 0; // the position last read from the server's clock
     bool finished_ = false;
     bool closing_ = false; // close() has begun: nothing more is written
-    bool drained_ = false;
-    bool failed_ = false;
+    std::atomic<bool> drained_{false};
+    std::atomic<bool> failed_{false};
 };
 
 } // namespace mci
