@@ -2,7 +2,8 @@
 // (a sequence lock over atomics): the count at a moment, whether it runs on in real time from there,
 // and the count it can never pass (the frames handed to the sound server). A reader carries a
 // running count on by the time since it was published, for at most carryLimit: an output that
-// stops publishing (a frozen server) is not taken to play on.
+// stops publishing (a frozen server) is not taken to play on. The limit is longer than an output's
+// gaps between publishing in steady play (the sound server asks for frames every 400 ms).
 #pragma once
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace mci {
 
 class PlayedClock {
   public:
-    static constexpr std::chrono::milliseconds carryLimit{250};
+    static constexpr std::chrono::milliseconds carryLimit{600};
 
     void publish(std::uint64_t frames, bool running, std::uint64_t ceiling) {
         const std::uint64_t sequence = sequence_.load(std::memory_order_relaxed);

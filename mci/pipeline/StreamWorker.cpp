@@ -14,9 +14,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The worker tops the ring up this often; the ring holds half a second, so a slow read of the
-// medium has plenty of time before the output runs dry. An output that wakes the worker itself,
-// when the ring has run low and when the run's end has been played, lets it sleep longer.
+// The worker tops the ring up this often; the ring holds a second (more than an output takes at a
+// time), so a slow read of the medium has plenty of time before the output runs dry. An output
+// that wakes the worker itself, when the ring has run low and when the run's end has been played,
+// lets it sleep longer.
 constexpr std::chrono::milliseconds feedPeriod{50};
 constexpr std::chrono::milliseconds wokenPeriod{250};
 constexpr std::size_t scratchFrames = 4096;
@@ -32,7 +33,7 @@ constexpr auto reopenPeriod = std::chrono::milliseconds(100);
 constexpr auto waitMargin = std::chrono::seconds(10);
 
 std::size_t ringFrames(const AudioFormat& format) {
-    return std::max<std::size_t>(static_cast<std::size_t>(format.rate) / 2, 1024);
+    return std::max<std::size_t>(static_cast<std::size_t>(format.rate), 1024);
 }
 
 // What is read before the output opens: enough for its first few buffers, so that playing starts

@@ -11,12 +11,13 @@ namespace mci {
 
 namespace {
 
-// The server's buffer: a few hundred milliseconds, asked for 150 ms at a time, so that the
-// mainloop wakes only a few times a second and a busy machine has plenty of time to refill it
-// (wake-ups, not the copying, are what playing costs). Playing starts once a little is there (the
-// run's first frames are in the ring by then).
-constexpr std::uint64_t targetMs = 400;
-constexpr std::uint64_t requestMs = 150;
+// The server's buffer: a second, asked for 400 ms at a time, so that the mainloop wakes only a
+// few times a second and a busy machine has plenty of time to refill it (wake-ups, not the
+// copying, are what playing costs: on a virtual machine each costs tens of microseconds). Halting
+// does not wait for it (the stream is corked and flushed). Playing starts once a little is there
+// (the run's first frames are in the ring by then).
+constexpr std::uint64_t targetMs = 1000;
+constexpr std::uint64_t requestMs = 400;
 constexpr std::uint64_t prebufferMs = 20;
 // How soon a request that found the ring empty is tried again.
 constexpr pa_usec_t retryUsec = 10 * PA_USEC_PER_MSEC;

@@ -2,14 +2,14 @@
 // stopped or paused device holds no stream there: opened when the run starts; corked, read for its
 // exact position, flushed and removed when it ends.
 //
-// The server holds a few hundred milliseconds of the run and asks for more on the mainloop's
-// thread; the frames come straight from the ring, and the worker is woken once the ring has run
-// half empty. A request that finds the ring empty (the worker fell behind) is retried shortly, so
-// that the stream never waits for a request that will not come. Once the run is finished and the
-// ring empty, the stream is drained: the server says when it has played the last frame. The
-// position is the server's own clock of what has been played, corrected for its latency, and
-// never more than the frames written; it is published to `clock` each time the server asks for
-// frames or sends fresh timing, so that any thread can read it without the lock.
+// The server holds a second of the run and asks for more on the mainloop's thread; the frames come
+// straight from the ring, and the worker is woken once the ring has run half empty. A request that
+// finds the ring empty (the worker fell behind) is retried shortly, so that the stream never waits
+// for a request that will not come. Once the run is finished and the ring empty, the stream is
+// drained: the server says when it has played the last frame. The position is the server's own
+// clock of what has been played, corrected for its latency, and never more than the frames
+// written; it is published to `clock` each time the server asks for frames or sends fresh timing,
+// so that any thread can read it without the lock.
 //
 // Every member is called with the connection's lock held, except drained() and failed(): the
 // mainloop's thread sets them, and the worker reads them without taking the lock, so that a worker
