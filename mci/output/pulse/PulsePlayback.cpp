@@ -90,6 +90,9 @@ std::uint64_t PulsePlayback::close() {
     // of what it took out of date (read_index_corrupt), and the count would fall back to the
     // interpolated clock, which may run a few frames ahead of what was taken.
     closing_ = true;
+    // What the position showed as the halt came: the count kept when the server cannot say (a
+    // frozen one), so that a halted position never runs back.
+    const std::uint64_t shown = clock_.read(format_.rate);
     std::optional<std::uint64_t> taken;
     if (ready() && connection_.complete(pa_stream_cork(stream_, 1, nullptr, nullptr)) &&
         connection_.complete(pa_stream_update_timing_info(stream_, nullptr, nullptr)))
@@ -100,8 +103,7 @@ std::uint64_t PulsePlayback::close() {
     // Waiting for the flush runs the stream's callbacks, and a timing update among them reads the
     // interpolated clock, which can run some frames past what the server took: the count taken
     // stands, or a resume would start past frames never heard.
-    if (taken)
-        lastPlayed_ = *taken;
+    lastPlayed_ = taken ? *taken : std::max(lastPlayed_, shown);
     clock_.publish(lastPlayed_, false, lastPlayed_);
     return lastPlayed_;
 }
