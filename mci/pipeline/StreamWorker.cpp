@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 // that wakes the worker itself, when the ring has run low and when the run's end has been played,
 // lets it sleep longer.
 constexpr std::chrono::milliseconds feedPeriod{50};
-constexpr std::chrono::milliseconds wokenPeriod{250};
+constexpr std::chrono::milliseconds wokenPeriod{500};
 constexpr std::size_t scratchFrames = 4096;
 // How long an output may go without playing a frame that it has before it counts as lost, and how
 // long the run may go without a server before it ends: a lost output is tried again until then,
