@@ -33,7 +33,9 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize() {
     terminated_ = false;
     ReadToolkitOptionsInMemory();
-    if (!TakesTextInput)
+    if (TakesTextInput)
+        OpenDisplayWithComposeCache();
+    else
         OpenDisplayWithoutTextInput();
     ReadXResourcesOnce();
     // FLTK's own widgets (the open dialog, hints) take their text size from FL_NORMAL_SIZE.

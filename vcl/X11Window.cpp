@@ -6,6 +6,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -66,6 +70,34 @@ void RemoveAtomFromList(Window window, const char* property, const char* value) 
                     reinterpret_cast<const unsigned char*>(kept.data()), static_cast<int>(kept.size()));
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes the folder and any missing parents, readable by the user alone; whether it is there.
+bool MakeFolders(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        if (mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+    return (mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) && IsFolder(path);
+}
+
+// The folder offered to libX11 for its copy of the parsed compose table, or none: libX11 keeps no
+// copy for root, and uses ~/.compose-cache by itself when the user made one.
+std::optional<std::string> ComposeCacheFolder() {
+    const char* home = std::getenv("HOME");
+    if (geteuid() == 0 || std::getenv("XCOMPOSECACHE") || !home || *home != '/' ||
+        IsFolder(std::string(home) + "/.compose-cache"))
+        return std::nullopt;
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    const std::string base = cacheHome && *cacheHome == '/' ? cacheHome : std::string(home) + "/.cache";
+    const std::string folder = base + "/" + program_invocation_short_name + "/compose";
+    if (!MakeFolders(folder))
+        return std::nullopt;
+    return folder;
+}
+
 } // namespace
 
 void OpenDisplayWithoutTextInput() {
@@ -86,6 +118,20 @@ void OpenDisplayWithoutTextInput() {
     // input method (reading the compose table anew) whenever one of its windows is destroyed, as
     // a pop-up menu is each time it closes.
     Fl::disable_im();
+}
+
+// Set for the whole run: FLTK opens the input method again whenever one of its windows is
+// destroyed (a pop-up menu, each time it closes), and every opening reads the table.
+void OfferComposeCache() {
+    if (const std::optional<std::string> folder = ComposeCacheFolder())
+        setenv("XCOMPOSECACHE", folder->c_str(), 1);
+}
+
+void OpenDisplayWithComposeCache() {
+    if (fl_display)
+        return;
+    OfferComposeCache();
+    fl_open_display();
 }
 
 void ReadXResourcesOnce() {

@@ -11,6 +11,16 @@ class Fl_Window;
 // display is open.
 void OpenDisplayWithoutTextInput();
 
+// Opens the display for a program that takes typed text, with the compose table's parsed copy kept
+// in the program's cache folder (~/.cache/PROGRAM/compose, XCOMPOSECACHE for the run): libX11 then
+// reads the copy instead of parsing the locale's table at every start and at every reopening of
+// the input method. libX11 keeps such a copy only in a folder the user names (XCOMPOSECACHE,
+// ~/.compose-cache), never for root, and renews it when the table changes or after a day; a
+// user's own choice stands. Does nothing once the display is open.
+void OpenDisplayWithComposeCache();
+// What it sets before opening the display: XCOMPOSECACHE, to that folder, made if missing.
+void OfferComposeCache();
+
 // Opens the display and reads the X resources now, once for the run. libX11 reads them (the
 // RESOURCE_MANAGER property, else ~/.Xdefaults, and the host's own file) at the first question
 // and keeps what it read; but when there are none at all it keeps nothing, and reads the files again
