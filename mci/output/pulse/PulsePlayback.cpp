@@ -140,8 +140,14 @@ bool PulsePlayback::ready() const {
 // Writes what the server asks for, as far as the ring has it; drains once the run is finished and
 // written, or tries again shortly when the ring ran dry before the server had enough.
 void PulsePlayback::writeFromRing() {
-    if (!ready() || drainOperation_ != nullptr || closing_)
+    if (!ready() || closing_)
         return;
+    // The server still asks while the last second plays out: each request publishes the count,
+    // which the worker watches for the output's progress.
+    if (drainOperation_ != nullptr) {
+        publish();
+        return;
+    }
     std::size_t wanted = pa_stream_writable_size(stream_);
     while (wanted != static_cast<std::size_t>(-1) && wanted >= format_.bytesPerFrame() && writeChunk(wanted))
         wanted = pa_stream_writable_size(stream_);
