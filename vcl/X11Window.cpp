@@ -75,8 +75,11 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// Makes the folder and any missing parents, readable by the user alone; whether it is there.
+// Makes the folder and any missing parents, readable by the user alone; whether it is there. One
+// look when it is, as at every start but the first.
 bool MakeFolders(const std::string& path) {
+    if (IsFolder(path))
+        return true;
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         if (mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
             return false;
