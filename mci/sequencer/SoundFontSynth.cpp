@@ -57,7 +57,7 @@ MCIERROR createSynth(const std::string& soundFont, int rate, std::unique_ptr<Sou
     fluid_settings_setint(synth->settings, "synth.cpu-cores", 1);
     // FluidSynth pins the SoundFont's samples in memory by default, for its own audio drivers, which
     // render in the sound card's period and would be heard stalling on a page brought back from
-    // swap. The worker renders half a second ahead of the output, which hides such a stall, and a
+    // swap. The worker renders up to a second ahead of the output, which hides such a stall, and a
     // synthesizer is kept for the life of the process: pinned, a large SoundFont (FluidR3 is 140 MB)
     // would hold that much memory out of the system's reach while nothing plays.
     fluid_settings_setint(synth->settings, "synth.lock-memory", 0);
