@@ -17,9 +17,6 @@
 //
 // Prints "first_ms MS cpu_ms MS exit STATUS" (STATUS 128 + N for a program ended by signal N). Exit
 // status 0 when a sound came and the program ended cleanly, 1 otherwise, 2 on misuse.
-#include <X11/Xlib.h>
-
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -29,8 +26,8 @@
 #include <cstring>
 #include <optional>
 
-#include "CloseWindow.h"
 #include "MonitorRecorder.h"
+#include "ProgramWindow.h"
 
 namespace {
 
@@ -39,55 +36,6 @@ constexpr int sinkRate = 44100;
 // as a fifth.
 constexpr int pieceMs = 1;
 
-// The top-level window the program maps first, learnt from the root window's SubstructureNotify.
-class WindowWatch {
-  public:
-    bool open() {
-        display_ = XOpenDisplay(nullptr);
-        if (!display_)
-            return false;
-        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-        XSync(display_, False);
-        return true;
-    }
-    ~WindowWatch() {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    int descriptor() const { return display_ ? ConnectionNumber(display_) : -1; }
-
-    // Reads the events at hand; the first window mapped, once one was.
-    Window mapped() {
-        while (display_ && !window_ && XPending(display_)) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(display_) &&
-                !event.xmap.override_redirect)
-                window_ = event.xmap.window;
-        }
-        return window_;
-    }
-
-    // Waits (up to seconds) for the first window to be mapped.
-    bool waitMapped(double seconds) {
-        const double deadline = MonitorRecorder::seconds() + seconds;
-        while (!mapped()) {
-            const double left = deadline - MonitorRecorder::seconds();
-            if (left <= 0)
-                return false;
-            pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-            poll(&fd, 1, static_cast<int>(left * 1000) + 1);
-        }
-        return true;
-    }
-
-    void askToClose() { bench::AskToClose(display_, window_); }
-
-  private:
-    Display* display_ = nullptr;
-    Window window_ = 0;
-};
-
 // The processor time of the whole process so far (all its threads, ended ones included), in ms.
 std::optional<double> CpuMs(pid_t pid) {
     clockid_t clock{};
@@ -95,18 +43,6 @@ std::optional<double> CpuMs(pid_t pid) {
     if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0)
         return std::nullopt;
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// Waits up to seconds for the child to end; its status as a shell gives it, or nullopt if it did not.
-std::optional<int> WaitEnd(pid_t child, double seconds) {
-    const double deadline = MonitorRecorder::seconds() + seconds;
-    int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (MonitorRecorder::seconds() > deadline)
-            return std::nullopt;
-        usleep(2000);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 } // namespace
@@ -124,7 +60,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: first_sound [--close-window] -- COMMAND [ARGS...]\n");
         return 2;
     }
-    WindowWatch windows;
+    bench::WindowWatch windows;
     if (closeWindow && !windows.open()) {
         std::fprintf(stderr, "first_sound: cannot open the display\n");
         return 2;
@@ -168,18 +104,14 @@ int main(int argc, char** argv) {
     const double heard = sound ? (recorder.arrivedAt(*sound) - start) * 1000 : 0;
 
     bool asked = false;
-    if (closeWindow && windows.waitMapped(5)) {
+    if (closeWindow && windows.waitMapped(bench::Seconds() + 5)) {
         windows.askToClose();
         asked = true;
     } else {
         kill(child, SIGTERM);
     }
-    std::optional<int> status = WaitEnd(child, 5);
+    const std::optional<int> status = bench::WaitEnd(child, 5);
     const bool killed = !status;
-    if (killed) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
     const bool clean = status && (*status == 0 || (!closeWindow && *status == 128 + SIGTERM));
     if (!sound)
         std::fprintf(stderr, "first_sound: no sound reached the sink within 10 s\n");
