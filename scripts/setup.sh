@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ ccache pkg-config make
   libfltk1.3-dev fluid libx11-dev libfontconfig-dev
-  libpulse-dev libsdl2-dev libsndfile1-dev libfluidsynth-dev libcdio-dev libcdio-paranoia-dev
+  libpulse-dev libsdl2-dev libsndfile1-dev libflac-dev libfluidsynth-dev libcdio-dev libcdio-paranoia-dev
   libgtest-dev libxtst-dev libxfixes-dev libsystemd-dev
   # what the players use at run time: fonts of the forms and a General MIDI SoundFont
   fonts-liberation fonts-ocr-b fonts-dejavu-core timgm6mb-soundfont

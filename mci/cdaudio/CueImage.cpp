@@ -1,6 +1,7 @@
 #include "mci/cdaudio/CueImage.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,7 +39,19 @@ MCIERROR openRaw(const std::string& path, int& descriptor, std::uint64_t& bytes)
     return 0;
 }
 
+bool namedFlac(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    return strcasecmp(extension.c_str(), ".flac") == 0;
+}
+
+// A file named .flac is read through libFLAC unless that reader does not take it (not FLAC after
+// all, no length stated): the general reader then reads it, or says what is wrong with it.
 MCIERROR openAudio(const std::string& path, std::unique_ptr<AudioFileReader>& reader, std::string& format) {
+    if (namedFlac(path))
+        if (const auto open = moduleConstant<AudioFileReaderFactory>("cdflac", "audiofile"))
+            if (MCIERROR error = open(path, reader, format);
+                error == 0 || error == MCIERR_CD_SHEET_AUDIO_FORMAT)
+                return error;
     const auto open = moduleConstant<AudioFileReaderFactory>("cdwave", "audiofile");
     return open ? open(path, reader, format) : MCIERR_CANNOT_LOAD_DRIVER;
 }

@@ -21,6 +21,6 @@ start_mini MCI_CDAUDIO_DEVICE="$WORK/album.cue"
 played_whole() { heard "$rec" && [ "$HEARD" = "$whole_disc" ] && silent_tail "$rec" 13230; }
 click_client 37 11
 wait_for 15 played_whole || fail "Play: expected the whole disc ($whole_disc); heard: ${HEARD:-nothing}"
-grep -q 'libmcicdwave\.so' "/proc/$PLAYER_PID/maps" || fail "the FLAC file was not read through the audio file module"
+grep -q 'libmcicdflac\.so' "/proc/$PLAYER_PID/maps" || fail "the FLAC file was not read through the FLAC module"
 record_stop
 pass "heard: $HEARD, bit-exact from the FLAC file; dry $DRY_FRAMES frames"

@@ -6,6 +6,7 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -209,6 +210,12 @@ TEST_F(CueImageTest, EveryKindOfImagePlaysTheSameDisc) {
              return discimage::cueSheet("BOING.BIN", disc);
          },
          pregapHeard.c_str()},
+        {"WAVE over a WAV file named .flac",
+         [&](const TempDir& d) {
+             writeAudioFile(d.file("album.flac"), bin, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+             return oneFileSheet("album.flac", "WAVE");
+         },
+         pregapHeard.c_str()},
         {"a renamed rip of a WAVE file, the sheet saying BINARY",
          [&](const TempDir& d) {
              writeAudioFile(d.file("album.flac"), bin, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
@@ -242,6 +249,45 @@ TEST_F(CueImageTest, EveryKindOfImagePlaysTheSameDisc) {
             << "across the end of track 1 into track 2";
         EXPECT_EQ(playing(tmsf(2, 0, 0, 0), tmsf(3, 0, 0, 0)), "2:0.." + frames(225));
         EXPECT_EQ(playing(tmsf(3, 0, 0, 0), tmsf(3, 0, 1, 35)), "3:0.." + frames(110));
+        ASSERT_EQ(close(id), 0u);
+        opened.clear();
+    }
+}
+
+// A FLAC file damaged after it was made: what comes before the damage plays as it is, and the play
+// ends there with an error instead of sounding whatever the damaged part decodes to.
+TEST_F(CueImageTest, ADamagedFlacFilePlaysUpToTheDamageAndFails) {
+    const std::vector<std::byte> bin = discimage::discBytes(disc);
+    const struct {
+        const char* what;
+        std::function<void(std::vector<std::byte>&)> damage;
+    } cases[] = {
+        {"cut short", [](std::vector<std::byte>& file) { file.resize(file.size() / 2); }},
+        {"overwritten in the middle",
+         [](std::vector<std::byte>& file) {
+             std::fill_n(file.begin() + static_cast<long>(file.size() / 2), 64, std::byte{'x'});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        writeAudioFile(folder.file("album.flac"), bin, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+        std::vector<std::byte> file = readFile(folder.file("album.flac"));
+        c.damage(file);
+        writeBytes(folder.file("album.flac"), file);
+        writeText(folder.file("album.cue"), oneFileSheet("album.flac", "WAVE"));
+        openSheet(folder.file("album.cue"));
+        EXPECT_NE(play(MCI_WAIT | MCI_FROM | MCI_TO, tmsf(1, 0, 0, 0), tmsf(3, 0, 1, 35)), 0u);
+        // The output holds silence wherever nothing played.
+        std::vector<std::byte> heard;
+        const std::vector<std::byte> written = output();
+        for (std::size_t at = 0; at + 4 <= written.size(); at += 4)
+            if (std::any_of(&written[at], &written[at + 4], [](std::byte b) { return b != std::byte{0}; }))
+                heard.insert(heard.end(), &written[at], &written[at + 4]);
+        EXPECT_GT(heard.size(), bin.size() / 4);
+        EXPECT_LT(heard.size(), bin.size() * 3 / 4);
+        EXPECT_TRUE(heard.size() <= bin.size() && std::equal(heard.begin(), heard.end(), bin.begin()))
+            << "heard something other than the disc's start: " << discpattern::describeFrames(heard);
         ASSERT_EQ(close(id), 0u);
         opened.clear();
     }

@@ -47,7 +47,7 @@ bool cdSamples(int format) {
     return subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_VORBIS || subtype == SF_FORMAT_OPUS;
 }
 
-// A file's format as people name it: "96000 Hz 24-bit stereo".
+// A file's format as people name it (audioFormatText).
 std::string formatOf(const SF_INFO& info) {
     const char* samples = "compressed";
     switch (info.format & SF_FORMAT_SUBMASK) {
@@ -71,10 +71,7 @@ std::string formatOf(const SF_INFO& info) {
         samples = "64-bit float";
         break;
     }
-    const std::string channels = info.channels == 1   ? "mono"
-                                 : info.channels == 2 ? "stereo"
-                                                      : std::to_string(info.channels) + " channels";
-    return std::to_string(info.samplerate) + " Hz " + samples + " " + channels;
+    return audioFormatText(info.samplerate, samples, info.channels);
 }
 
 MCIERROR openAudioFile(const std::string& path, std::unique_ptr<AudioFileReader>& reader,
