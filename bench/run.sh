@@ -3,7 +3,7 @@
 # with a null sink, then prints the figures next to their targets. A figure over its target is
 # reported, never treated as a failure: the exit status is 0 unless something could not run.
 #
-#   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=3 (20 s plays;
+#   bench/run.sh                      BENCH_RUNS=9 (startup runs), BENCH_PLAY_RUNS=7 (20 s plays;
 #                                     BENCH_WAV_RUNS=9 for the WAV file's),
 #                                     BENCH_MIDI_RUNS=5 (MIDI renders), BENCH_LATENCY_RUNS=15
 #   BENCH_ONLY=midi bench/run.sh      only some parts: a comma list of startup, wav, midi, cd, images, mini,
@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=${BENCH_RUNS:-9}
-play_runs=${BENCH_PLAY_RUNS:-3}
+play_runs=${BENCH_PLAY_RUNS:-7}
 midi_runs=${BENCH_MIDI_RUNS:-5}
 latency_runs=${BENCH_LATENCY_RUNS:-15}
 control_runs=${BENCH_CONTROL_RUNS:-20}
