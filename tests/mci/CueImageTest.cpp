@@ -263,6 +263,11 @@ TEST_F(CueImageTest, ADamagedFlacFilePlaysUpToTheDamageAndFails) {
         std::function<void(std::vector<std::byte>&)> damage;
     } cases[] = {
         {"cut short", [](std::vector<std::byte>& file) { file.resize(file.size() / 2); }},
+        {"a piece taken out of the middle",
+         [](std::vector<std::byte>& file) {
+             const auto middle = file.begin() + static_cast<long>(file.size() / 2);
+             file.erase(middle, middle + 20000);
+         }},
         {"overwritten in the middle",
          [](std::vector<std::byte>& file) {
              std::fill_n(file.begin() + static_cast<long>(file.size() / 2), 64, std::byte{'x'});
@@ -288,6 +293,10 @@ TEST_F(CueImageTest, ADamagedFlacFilePlaysUpToTheDamageAndFails) {
         EXPECT_LT(heard.size(), bin.size() * 3 / 4);
         EXPECT_TRUE(heard.size() <= bin.size() && std::equal(heard.begin(), heard.end(), bin.begin()))
             << "heard something other than the disc's start: " << discpattern::describeFrames(heard);
+        // The device reads a disc that failed it again, as when its image changed.
+        ASSERT_TRUE(waitUntil([&] { return tracksError() != MCIERR_CD_NOT_READY; }, 10));
+        EXPECT_EQ(playing(tmsf(1, 0, 0, 0), tmsf(1, 0, 0, 10)), "1:0.." + frames(10))
+            << "what comes before the damage plays again";
         ASSERT_EQ(close(id), 0u);
         opened.clear();
     }

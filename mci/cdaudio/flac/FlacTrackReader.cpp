@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "mci/ModuleDescriptor.h"
@@ -41,6 +42,15 @@ class FlacTrackReader : public AudioFileReader {
         if (file == nullptr)
             return false;
         std::setvbuf(file, nullptr, _IOFBF, readBufferBytes);
+        // libFLAC would look through a whole file for a stream's start: another kind of file is
+        // turned away by its first bytes (a FLAC stream's, or a tag that may come before them).
+        char start[4] = {};
+        if (std::fread(start, 1, sizeof start, file) != sizeof start ||
+            (std::memcmp(start, "fLaC", 4) != 0 && std::memcmp(start, "ID3", 3) != 0) ||
+            std::fseek(file, 0, SEEK_SET) != 0) {
+            std::fclose(file);
+            return false;
+        }
         // The decoder owns the file from here, and closes it even when the start fails.
         if (FLAC__stream_decoder_init_FILE(decoder_, file, &FlacTrackReader::onFrame,
                                            &FlacTrackReader::onMetadata, &FlacTrackReader::onError,
@@ -75,8 +85,11 @@ class FlacTrackReader : public AudioFileReader {
 
   private:
     // Decoding goes on from `frame`. libFLAC hands over the block that holds it during the seek,
-    // from that frame on; it waits in held_ for the read.
+    // from that frame on; it waits in held_ for the read. A decoder stopped by damage is set going
+    // again first, so that the rest of the file still plays.
     bool seek(std::uint64_t frame) {
+        if (FLAC__stream_decoder_get_state(decoder_) == FLAC__STREAM_DECODER_ABORTED)
+            FLAC__stream_decoder_flush(decoder_);
         held_.clear();
         heldAt_ = 0;
         failed_ = false;
