@@ -48,10 +48,6 @@ bool DiscSource::seek(std::uint64_t frame) {
 }
 
 std::size_t DiscSource::read(std::byte* out, std::size_t frames) {
-    if (drive_->state() != loadedAs_) {
-        lost_ = true;
-        return 0;
-    }
     frames = static_cast<std::size_t>(std::min<std::uint64_t>(frames, frameCount() - position_));
     std::size_t done = 0;
     while (done < frames) {
@@ -75,8 +71,12 @@ bool DiscSource::holdSector(std::uint32_t sector) {
 }
 
 // Reads a run from the sector: its audio, or silence where there is none to read (a data track),
-// up to where that changes or the audio ends.
+// up to where that changes or the audio ends. A disc no longer the one loaded is not read from.
 bool DiscSource::holdRun(std::uint32_t sector) {
+    if (drive_->state() != loadedAs_) {
+        lost_ = true;
+        return false;
+    }
     const bool audio = toc_.isAudio(sector);
     const std::uint32_t end = std::max(toc_.audioEnd(), sector + 1);
     std::uint32_t count = 1;

@@ -2,9 +2,11 @@
 // of the first audio track, through to the end of the last audio track. Sectors in between that
 // hold no audio (a data track) are silence, and so are sectors paranoia cannot read.
 //
-// Each read first asks the drive whether the disc is still the one loaded (the tray not opened,
-// the image not changed or deleted); when it is not, the read returns no frames, which ends the
-// run, and the source counts the disc as lost.
+// Each read from the disc (a second of an image at a time, a sector of a drive) first asks the drive
+// whether the disc is still the one loaded (the tray not opened, the image not changed or deleted);
+// when it is not, the read returns no frames, which ends the run, and the source counts the disc as
+// lost. What was read before the change plays out: asking at every read of the source, a few dozen
+// times a second, cost a system call each (a look at the image's folder watch).
 #pragma once
 
 #include <atomic>
