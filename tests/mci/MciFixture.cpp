@@ -12,6 +12,10 @@ void MciTest::SetUp() {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     setenv("SDL_DISKAUDIOFILE", outputPath.c_str(), 1);
+    // No session bus is started for the test, as the players never start one: libdbus would fork
+    // to launch it from SDL's start-up, and the child, closing its descriptors through the drive
+    // stand-in, could wait forever on a lock another thread held at the fork.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
 void MciTest::TearDown() {
