@@ -13,8 +13,8 @@
 namespace mci {
 
 // A backend made ready for format (see OutputBackend::acquire); MCIERR_NO_AUDIO_OUTPUT when no
-// output of any kind can be had. Runs on a transport's worker: connecting may take the server's
-// answer time.
+// output of any kind can be had. Runs for a transport's worker, never on the requesting thread:
+// connecting may take the server's answer time.
 MCIERROR chooseOutput(const AudioFormat& format, std::unique_ptr<OutputBackend>& chosen);
 
 } // namespace mci

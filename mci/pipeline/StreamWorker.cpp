@@ -253,11 +253,20 @@ StreamWorker::RunEnd StreamWorker::run(std::uint64_t& from, StreamRequest& reque
     }
 }
 
-// Positions the source, reads the first few frames and opens the output on them.
+// Positions the source, reads the first few frames and opens the output on them. Until the worker
+// has an output, one is chosen meanwhile on a thread of its own: loading the output's library and
+// connecting to the sound server then take none of the time the source takes to get ready (a MIDI
+// file's SoundFont, a drive's spin-up).
 // A request that came while the first frames were read (a slow drive) and does not let the run go
 // on is served instead: the output is not opened for a run that is over already.
 MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end, std::chrono::milliseconds limit,
                                 std::optional<std::uint64_t> generation) {
+    if (!output_ && !choosing_.valid())
+        choosing_ = std::async(std::launch::async, [format = format_] {
+            std::unique_ptr<OutputBackend> chosen;
+            chooseOutput(format, chosen);
+            return chosen;
+        });
     if (MCIERROR error = source_->prepare())
         return error;
     if (!std::exchange(populated_, true)) {
@@ -281,9 +290,9 @@ MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end, std::chro
 
 MCIERROR StreamWorker::openOutput(std::chrono::milliseconds limit) {
     if (!output_) {
-        std::unique_ptr<OutputBackend> chosen;
-        if (MCIERROR error = chooseOutput(format_, chosen))
-            return error;
+        std::unique_ptr<OutputBackend> chosen = choosing_.get();
+        if (!chosen)
+            return MCIERR_NO_AUDIO_OUTPUT;
         output_ = std::move(chosen);
         std::lock_guard lock(mutex_);
         publishedOutput_ = output_.get();

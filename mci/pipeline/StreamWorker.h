@@ -27,6 +27,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -119,6 +120,9 @@ class StreamWorker {
     std::unique_ptr<std::byte[]> scratch_; // uninitialised, like the ring
     bool populated_ = false;               // the ring's and the scratch's pages are in place
     std::unique_ptr<OutputBackend> output_;
+    // The output being chosen (its module loaded, the server connected) while the first run's source
+    // gets ready; null when none could be had.
+    std::future<std::unique_ptr<OutputBackend>> choosing_;
     std::uint64_t fed_ = 0;   // next frame to read from the source
     std::uint64_t end_ = 0;   // frame at which this run stops
     bool sourceDone_ = false; // everything up to end_ (or the source's end) is in the ring

@@ -7,7 +7,9 @@
 //   drive: it posts to workers and reads snapshots.
 // - One worker per open device's transport (StreamWorker): the runs, the source (positioned and read
 //   only there), the ring's writing side and the output's whole life (acquire, start, finish, stop,
-//   abandon). It ends on its own after the transport quit, and may outlive the device.
+//   abandon). It ends on its own after the transport quit, and may outlive the device. Until it has
+//   an output, its first run starts a chooser thread that acquires one (loads the output's module,
+//   connects) while the source gets ready, and hands it over; the worker waits for it.
 // - The output's own thread: libpulse's one mainloop thread of the process (PulseConnection), or
 //   SDL's audio thread. It reads the ring and publishes the frames played (PlayedClock, or SDL's
 //   atomic count); it never waits on a disk, a drive or a lock held by the requesting thread.
