@@ -23,14 +23,14 @@ class AudioFileReader {
     virtual bool read(std::uint64_t first, std::size_t count, std::byte* out) = 0;
 };
 
+// A file's format as people name it: "96000 Hz 24-bit stereo" (samples "24-bit").
+std::string audioFormatText(int rate, const std::string& samples, int channels);
+
 // The module's entry (kind "audiofile"): opens a file, or says why not: MCIERR_CD_SHEET_FILE_MISSING,
 // MCIERR_CD_SHEET_FILE_UNREADABLE for a file that is no audio file libsndfile reads, MCIERR_SYSTEM
 // when the system could not read it, or MCIERR_CD_SHEET_AUDIO_FORMAT for a file that is not
 // 44.1 kHz 16-bit stereo (it would play at the wrong speed or with a changed sound); `format` then
 // gets what it is instead ("96000 Hz 24-bit stereo").
-// A file's format as people name it: "96000 Hz 24-bit stereo" (samples "24-bit").
-std::string audioFormatText(int rate, const std::string& samples, int channels);
-
 using AudioFileReaderFactory = MCIERROR (*)(const std::string& path, std::unique_ptr<AudioFileReader>& reader,
                                             std::string& format);
 

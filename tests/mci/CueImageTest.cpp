@@ -286,9 +286,10 @@ TEST_F(CueImageTest, ADamagedFlacFilePlaysUpToTheDamageAndFails) {
         // The output holds silence wherever nothing played.
         std::vector<std::byte> heard;
         const std::vector<std::byte> written = output();
-        for (std::size_t at = 0; at + 4 <= written.size(); at += 4)
-            if (std::any_of(&written[at], &written[at + 4], [](std::byte b) { return b != std::byte{0}; }))
-                heard.insert(heard.end(), &written[at], &written[at + 4]);
+        for (std::size_t at = 0; at + discpattern::frameBytes <= written.size();
+             at += discpattern::frameBytes)
+            if (!discpattern::silent(&written[at]))
+                heard.insert(heard.end(), &written[at], &written[at + discpattern::frameBytes]);
         EXPECT_GT(heard.size(), bin.size() / 4);
         EXPECT_LT(heard.size(), bin.size() * 3 / 4);
         EXPECT_TRUE(heard.size() <= bin.size() && std::equal(heard.begin(), heard.end(), bin.begin()))
