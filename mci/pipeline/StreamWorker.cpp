@@ -329,10 +329,17 @@ std::optional<StreamWorker::RunEnd> StreamWorker::keepFeeding(std::uint64_t from
             lastPlayed = played;
             lastHeard = Clock::now();
         }
-        if (output_->failure() != 0 || Clock::now() - lastHeard > stallLimit)
-            return std::nullopt;
         if (finished && output_->flushed()) {
             output_->stop();
+            return RunEnd{output_->takeFramesPlayed(), cutShort_, std::nullopt};
+        }
+        if (output_->failure() != 0 || Clock::now() - lastHeard > stallLimit) {
+            if (!finished || from + played < end_)
+                return std::nullopt;
+            // Every frame of the run was counted as played: the run has played out, even when the
+            // server never answers the drain (it can lose one when its sink rewinds another
+            // stream). Let go without waiting for a server that may not answer.
+            output_->abandon();
             return RunEnd{output_->takeFramesPlayed(), cutShort_, std::nullopt};
         }
         sleep(std::min<std::chrono::milliseconds>(period, untilNextMark(from + played, mark)));

@@ -245,6 +245,23 @@ TEST_F(PulseOutputTest, AFrozenServerIsGivenUpTwoSecondsAfterTheLastFrameHeard) 
     server->thaw();
 }
 
+// The server took every frame of a short run but never answers its drain (here it is frozen just
+// after; a server can also lose a drain when its sink rewinds another stream): once every frame
+// counts as played, the run ends as played out, at its end and without an error, instead of being
+// ridden out as a lost output (which ended it two seconds on with an error, and a play with
+// MCI_WAIT ten seconds on).
+TEST_F(PulseOutputTest, ARunWhoseDrainIsNeverAnsweredEndsAsPlayedOut) {
+    openPattern(0.5);
+    ASSERT_EQ(play(0), 0u);
+    ASSERT_TRUE(waitUntil([&] { return position() >= 100; }, 5));
+    server->freeze();
+    ASSERT_TRUE(waitUntil([&] { return status(MCI_STATUS_MODE) == MCI_MODE_STOP; }, 10))
+        << "the run did not end";
+    EXPECT_EQ(position(), status(MCI_STATUS_LENGTH));
+    EXPECT_EQ(status(MCI_STATUS_LAST_ERROR), 0u);
+    server->thaw();
+}
+
 // Frozen before the first play: the output is chosen on the stream's worker, so opening, playing,
 // asking and closing all return at once.
 TEST_F(PulseOutputTest, AServerFrozenBeforeTheFirstPlayHoldsUpNoRequest) {
