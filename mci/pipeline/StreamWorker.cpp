@@ -152,16 +152,15 @@ MCIERROR StreamWorker::lastError() const {
 }
 
 // The output's published count is read without the worker's lock (and never takes the output's); a
-// count taken while the worker went on to another run (or start of the output) is not added.
+// count taken while the worker went on to another run (or start of the output) is not added, and
+// within a run the position never runs back.
 std::uint64_t StreamWorker::position() const {
     std::uint64_t from = 0, serial = 0;
     OutputBackend* output = nullptr;
     {
         std::lock_guard lock(mutex_);
-        if (!playing_)
-            return stopped_;
-        if (runGeneration_ != request_.generation || !runStarted_)
-            return playFrom_;
+        if (!playing_ || runGeneration_ != request_.generation || !runStarted_)
+            return positionWithoutOutput();
         from = runFrom_;
         serial = runSerial_;
         output = publishedOutput_;
@@ -169,8 +168,17 @@ std::uint64_t StreamWorker::position() const {
     const std::uint64_t played = output->publishedFramesPlayed();
     std::lock_guard lock(mutex_);
     if (runSerial_ != serial || !runStarted_)
-        return playing_ ? playFrom_ : stopped_;
-    return std::min(from + played, length_);
+        return positionWithoutOutput();
+    shownInRun_ = std::max(shownInRun_, std::min(from + played, length_));
+    return shownInRun_;
+}
+
+// While the output plays none of the run asked for: where the run starts, or goes on from once its
+// output was lost, when the worker has taken the request; where it was asked to start until then.
+std::uint64_t StreamWorker::positionWithoutOutput() const {
+    if (!playing_)
+        return stopped_;
+    return runGeneration_ == request_.generation ? std::min(runFrom_, length_) : playFrom_;
 }
 
 std::uint64_t StreamWorker::length() const {
@@ -411,8 +419,10 @@ void StreamWorker::publishRun(std::uint64_t generation, std::uint64_t from, bool
     std::lock_guard lock(mutex_);
     runGeneration_ = generation;
     runFrom_ = from;
-    if (started && !runStarted_)
+    if (started && !runStarted_) {
         ++runSerial_;
+        shownInRun_ = 0;
+    }
     runStarted_ = started;
 }
 

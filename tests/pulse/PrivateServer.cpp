@@ -21,14 +21,15 @@ extern char** environ;
 
 namespace {
 
-std::vector<std::string> serverArguments(const std::string& socket) {
+std::vector<std::string> serverArguments(const std::string& socket, PrivateServer::Sink sink) {
+    const std::string rewinds = sink == PrivateServer::Sink::Rewinding ? "" : " norewinds=1";
     return {"pulseaudio",
             "--daemonize=no",
             "--system=false",
             "--exit-idle-time=-1",
             "--use-pid-file=false",
             "-n",
-            "--load=module-null-sink sink_name=t rate=44100 channels=2 norewinds=1",
+            "--load=module-null-sink sink_name=t rate=44100 channels=2" + rewinds,
             "--load=module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
 }
 
@@ -49,8 +50,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return result;
 }
 
-pid_t spawnServer(const std::string& folder, const std::string& socket) {
-    std::vector<std::string> arguments = serverArguments(socket);
+pid_t spawnServer(const std::string& folder, const std::string& socket, PrivateServer::Sink sink) {
+    std::vector<std::string> arguments = serverArguments(socket, sink);
     std::vector<std::string> environment = serverEnvironment(folder);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -119,11 +120,11 @@ bool PrivateServer::installed() {
     return false;
 }
 
-PrivateServer::PrivateServer(const std::string& folder)
+PrivateServer::PrivateServer(const std::string& folder, Sink sink)
     : folder_(folder), address_("unix:" + folder + "/pulse.sock") {
     std::filesystem::create_directories(folder + "/run");
     chmod((folder + "/run").c_str(), 0700);
-    pid_ = spawnServer(folder, folder + "/pulse.sock");
+    pid_ = spawnServer(folder, folder + "/pulse.sock", sink);
     setenv("PULSE_SERVER", address_.c_str(), 1);
     if (pid_ > 0)
         waitUntil([this] { return answering(); }, 10);

@@ -50,8 +50,8 @@ class PulseOutputTest : public MciTest {
         recorder.reset();
         server.reset();
     }
-    void startServer() {
-        server = std::make_unique<PrivateServer>(dir.file("pulse"));
+    void startServer(PrivateServer::Sink sink = PrivateServer::Sink::Steady) {
+        server = std::make_unique<PrivateServer>(dir.file("pulse"), sink);
         ASSERT_TRUE(server->answering()) << "the private server did not start: " << server->log();
         recorder = std::make_unique<MonitorRecorder>(rate);
         ASSERT_TRUE(recorder->started()) << "the sink's monitor could not be recorded";
@@ -128,6 +128,32 @@ TEST_F(PulseOutputTest, ThePositionFollowsWhatReachesTheSink) {
         const double reached = (recorder->framesReachedBy(sample.time) - start) * 1000 / rate;
         EXPECT_NEAR(sample.position + 0.5, reached, 10) << "the sink had " << reached << " ms";
     }
+}
+
+// A sink that rewinds (as a sound card's does) holds more than the stream asked for, and the
+// server's reports of what was played come in behind where the position had been carried on to
+// between them, most in a run's last second: the position shown still never runs back.
+TEST_F(PulseOutputTest, OnASinkThatRewindsThePositionNeverRunsBack) {
+    recorder.reset();
+    server.reset();
+    startServer(PrivateServer::Sink::Rewinding);
+    openPattern(2);
+    ASSERT_EQ(play(0), 0u);
+    std::uint32_t shown = 0;
+    std::string backwards;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const bool playing = status(MCI_STATUS_MODE) == MCI_MODE_PLAY;
+            const std::uint32_t now = position();
+            if (now < shown)
+                backwards += " " + std::to_string(shown) + "->" + std::to_string(now);
+            shown = std::max(shown, now);
+            return !playing;
+        },
+        10))
+        << "the run did not end";
+    EXPECT_EQ(backwards, "") << "the position ran back (ms)";
+    EXPECT_EQ(position(), status(MCI_STATUS_LENGTH));
 }
 
 TEST_F(PulseOutputTest, PauseResumeStopAndSeekLoseNoFrameAndRepeatNone) {
