@@ -346,9 +346,11 @@ std::optional<StreamWorker::RunEnd> StreamWorker::keepFeeding(std::uint64_t from
                 return std::nullopt;
             // Every frame of the run was counted as played: the run has played out, even when the
             // server never answers the drain (it can lose one when its sink rewinds another
-            // stream). Let go without waiting for a server that may not answer.
+            // stream). Let go without waiting for a server that may not answer; the run's frames
+            // are all counted, whatever a report that came in behind since says.
             output_->abandon();
-            return RunEnd{output_->takeFramesPlayed(), cutShort_, std::nullopt};
+            output_->takeFramesPlayed();
+            return RunEnd{end_ - from, cutShort_, std::nullopt};
         }
         sleep(std::min<std::chrono::milliseconds>(period, untilNextMark(from + played, mark)));
     }
