@@ -178,7 +178,8 @@ std::uint64_t StreamWorker::position() const {
 std::uint64_t StreamWorker::positionWithoutOutput() const {
     if (!playing_)
         return stopped_;
-    return runGeneration_ == request_.generation ? std::min(runFrom_, length_) : playFrom_;
+    return runGeneration_ == request_.generation ? std::max(std::min(runFrom_, length_), shownInRun_)
+                                                 : playFrom_;
 }
 
 std::uint64_t StreamWorker::length() const {
@@ -419,12 +420,12 @@ void StreamWorker::fillRing(std::uint64_t upToFrames) {
 
 void StreamWorker::publishRun(std::uint64_t generation, std::uint64_t from, bool started) {
     std::lock_guard lock(mutex_);
+    if (!started && generation != runGeneration_)
+        shownInRun_ = 0; // a run of a new request, not one going on after its output was lost
     runGeneration_ = generation;
     runFrom_ = from;
-    if (started && !runStarted_) {
+    if (started && !runStarted_)
         ++runSerial_;
-        shownInRun_ = 0;
-    }
     runStarted_ = started;
 }
 

@@ -145,8 +145,9 @@ class StreamWorker {
     std::uint64_t runFrom_ = 0;          // that run's first frame
     std::uint64_t runSerial_ = 0;        // counts the output's starts, to tell its counts apart
     bool runStarted_ = false;            // the output plays that run's frames
-    // The furthest position shown in that run: the output's count is carried on in real time between
-    // its reports, and a report can come in behind where it was carried to.
+    // The furthest position shown in that run, through the losses of its output: the output's count
+    // is carried on in real time between its reports, and a report can come in behind where it was
+    // carried to.
     mutable std::uint64_t shownInRun_ = 0;
     bool woken_ = false;
     OutputBackend* publishedOutput_ = nullptr; // output_, for its published count; set once
