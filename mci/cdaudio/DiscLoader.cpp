@@ -2,12 +2,17 @@
 
 #include <thread>
 
+#include "mci/pipeline/ThreadName.h"
+
 namespace mci {
 
 std::shared_ptr<DiscLoader> DiscLoader::start(std::shared_ptr<const Drive> drive, ReadDisc loader,
                                               Delivery deliver) {
     auto started = std::make_shared<DiscLoader>(std::move(drive), std::move(loader), std::move(deliver));
-    std::thread([started] { started->run(); }).detach();
+    std::thread([started] {
+        nameThisThread("mci-disc");
+        started->run();
+    }).detach();
     return started;
 }
 

@@ -2,11 +2,16 @@
 
 #include <thread>
 
+#include "mci/pipeline/ThreadName.h"
+
 namespace mci {
 
 std::shared_ptr<DrivePoller> DrivePoller::start(ReadState read, std::chrono::milliseconds period) {
     auto poller = std::make_shared<DrivePoller>(std::move(read), period);
-    std::thread([poller] { poller->run(); }).detach();
+    std::thread([poller] {
+        nameThisThread("mci-drive");
+        poller->run();
+    }).detach();
     return poller;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "mci/pipeline/OutputChoice.h"
+#include "mci/pipeline/ThreadName.h"
 
 namespace mci {
 
@@ -46,7 +47,10 @@ std::size_t startFrames(const AudioFormat& format) {
 
 std::shared_ptr<StreamWorker> StreamWorker::start(std::unique_ptr<Source> source) {
     auto worker = std::make_shared<StreamWorker>(std::move(source));
-    std::thread([worker] { worker->work(); }).detach();
+    std::thread([worker] {
+        nameThisThread("mci-worker");
+        worker->work();
+    }).detach();
     return worker;
 }
 
@@ -272,6 +276,7 @@ MCIERROR StreamWorker::startRun(std::uint64_t from, std::uint64_t end, std::chro
                                 std::optional<std::uint64_t> generation) {
     if (!output_ && !choosing_.valid())
         choosing_ = std::async(std::launch::async, [format = format_] {
+            nameThisThread("mci-output");
             std::unique_ptr<OutputBackend> chosen;
             chooseOutput(format, chosen);
             return chosen;

@@ -15,6 +15,8 @@
 //   atomic count); it never waits on a disk, a drive or a lock held by the requesting thread.
 // - Per CD audio device, a DiscLoader thread (tables of contents, CD-TEXT) and, for a real drive, a
 //   DrivePoller thread (status ioctls, tray moves). A SoundFont loader while one loads.
+// The layer's own threads are named for profiles and debuggers (ThreadName.h): mci-worker,
+// mci-output (the chooser), mci-disc, mci-drive; libpulse's is threaded-ml.
 //
 // What the requesting thread reads
 // - A device's snapshot: its mode, position, length, current track and last run's error, from the
