@@ -30,6 +30,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
@@ -40,7 +42,6 @@
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -56,6 +57,30 @@ constexpr long always = -1;
 template <class Function> Function real(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
+
+// A set of descriptors that takes no lock, so that close() stays safe in a child forked while
+// another thread held one of the stand-in's locks (libdbus forks and closes every descriptor).
+// Descriptors past its size are never the stand-in's: it reports them and does not take them.
+class Descriptors {
+  public:
+    bool insert(int fd) {
+        if (fd < 0 || static_cast<std::size_t>(fd) >= flags_.size())
+            return false;
+        flags_[static_cast<std::size_t>(fd)].store(true, std::memory_order_release);
+        return true;
+    }
+    void erase(int fd) {
+        if (fd >= 0 && static_cast<std::size_t>(fd) < flags_.size())
+            flags_[static_cast<std::size_t>(fd)].store(false, std::memory_order_release);
+    }
+    bool contains(int fd) const {
+        return fd >= 0 && static_cast<std::size_t>(fd) < flags_.size() &&
+               flags_[static_cast<std::size_t>(fd)].load(std::memory_order_acquire);
+    }
+
+  private:
+    std::array<std::atomic<bool>, 4096> flags_{};
+};
 
 struct Scenario {
     std::string image;
@@ -145,7 +170,7 @@ class Drive {
         return path != nullptr && device != nullptr && *device != '\0' && std::strcmp(device, path) == 0;
     }
     std::mutex mutex;
-    std::set<int> descriptors;
+    Descriptors descriptors;
 
     // Under the mutex.
     // A new scenario (another file, or the file written anew) starts the drive over.
@@ -273,17 +298,17 @@ int openDevice(int flags) {
             std::this_thread::sleep_for(std::chrono::milliseconds(left));
         }
     const int fd = real<int (*)(const char*, int, ...)>("open")("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        std::lock_guard lock(drive.mutex);
-        drive.descriptors.insert(fd);
+    if (fd >= 0 && !drive.descriptors.insert(fd)) {
+        log("descriptor %d is past the stand-in's table", fd);
+        real<int (*)(int)>("close")(fd);
+        errno = EMFILE;
+        return -1;
     }
     return fd;
 }
 
 bool isOurs(int fd) {
-    Drive& drive = Drive::instance();
-    std::lock_guard lock(drive.mutex);
-    return drive.descriptors.count(fd) > 0;
+    return Drive::instance().descriptors.contains(fd);
 }
 
 void toMsf(long lba, cdrom_msf0& msf) {
@@ -547,7 +572,7 @@ int control(int fd, unsigned long request, void* argument) {
 // The faulty file's descriptors and how often each of its bad sectors still fails.
 struct FaultyFile {
     std::mutex mutex;
-    std::set<int> descriptors;
+    Descriptors descriptors;
     std::map<long, long> failures;
     bool read = false;
 
@@ -560,8 +585,9 @@ struct FaultyFile {
         return path != nullptr && faulty != nullptr && std::strcmp(faulty, path) == 0;
     }
     void opened(int fd) {
+        if (!descriptors.insert(fd))
+            log("descriptor %d is past the stand-in's table: its sectors read well", fd);
         std::lock_guard lock(mutex);
-        descriptors.insert(fd);
         if (read)
             return;
         read = true;
@@ -575,9 +601,9 @@ struct FaultyFile {
     }
     // Whether a read of `bytes` at `offset` meets a sector that fails this time.
     bool fails(int fd, std::size_t bytes, off_t offset) {
-        std::lock_guard lock(mutex);
-        if (descriptors.count(fd) == 0)
+        if (!descriptors.contains(fd))
             return false;
+        std::lock_guard lock(mutex);
         for (auto& [sector, left] : failures) {
             const off_t start = static_cast<off_t>(sector * static_cast<long>(sectorBytes));
             if (left != 0 && start < offset + static_cast<off_t>(bytes) &&
@@ -686,16 +712,8 @@ ssize_t pread64(int fd, void* buffer, size_t bytes, off64_t offset) {
 }
 
 int close(int fd) {
-    {
-        Drive& drive = Drive::instance();
-        std::lock_guard lock(drive.mutex);
-        drive.descriptors.erase(fd);
-    }
-    {
-        FaultyFile& faulty = FaultyFile::instance();
-        std::lock_guard lock(faulty.mutex);
-        faulty.descriptors.erase(fd);
-    }
+    Drive::instance().descriptors.erase(fd);
+    FaultyFile::instance().descriptors.erase(fd);
     return real<int (*)(int)>("close")(fd);
 }
 
