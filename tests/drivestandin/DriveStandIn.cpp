@@ -64,21 +64,25 @@ template <class Function> Function real(const char* name) {
 class Descriptors {
   public:
     bool insert(int fd) {
-        if (fd < 0 || static_cast<std::size_t>(fd) >= flags_.size())
-            return false;
-        flags_[static_cast<std::size_t>(fd)].store(true, std::memory_order_release);
-        return true;
+        std::atomic<bool>* flag = flagOf(fd);
+        if (flag != nullptr)
+            flag->store(true, std::memory_order_release);
+        return flag != nullptr;
     }
     void erase(int fd) {
-        if (fd >= 0 && static_cast<std::size_t>(fd) < flags_.size())
-            flags_[static_cast<std::size_t>(fd)].store(false, std::memory_order_release);
+        if (std::atomic<bool>* flag = flagOf(fd))
+            flag->store(false, std::memory_order_release);
     }
-    bool contains(int fd) const {
-        return fd >= 0 && static_cast<std::size_t>(fd) < flags_.size() &&
-               flags_[static_cast<std::size_t>(fd)].load(std::memory_order_acquire);
+    bool contains(int fd) {
+        const std::atomic<bool>* flag = flagOf(fd);
+        return flag != nullptr && flag->load(std::memory_order_acquire);
     }
 
   private:
+    std::atomic<bool>* flagOf(int fd) {
+        return fd >= 0 && static_cast<std::size_t>(fd) < flags_.size() ? &flags_[static_cast<std::size_t>(fd)]
+                                                                       : nullptr;
+    }
     std::array<std::atomic<bool>, 4096> flags_{};
 };
 

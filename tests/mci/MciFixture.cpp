@@ -13,8 +13,8 @@ void MciTest::SetUp() {
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     setenv("SDL_DISKAUDIOFILE", outputPath.c_str(), 1);
     // No session bus is started for the test, as the players never start one: libdbus would fork
-    // to launch it from SDL's start-up, and the child, closing its descriptors through the drive
-    // stand-in, could wait forever on a lock another thread held at the fork.
+    // to launch it from SDL's start-up, a child that closes every descriptor (through the drive
+    // stand-in's close(), which takes no lock for that reason).
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 

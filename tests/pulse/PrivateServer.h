@@ -1,7 +1,7 @@
 // A private PulseAudio server for one test: one null sink "t" (44.1 kHz stereo, no rewinds, so that
-// a new stream starts at once; or rewinding, as the sink of a desktop's sound card does) on a socket
-// in the test's folder, with its runtime files there too. The constructor starts it and points PULSE_SERVER
-// at it, so that the test's own clients use it; the destructor stops it.
+// a new stream starts at once; or rewinding, as the sink of a desktop's sound card does) on a
+// socket in the test's folder, with its runtime files there too. The constructor starts it and
+// points PULSE_SERVER at it, so that the test's own clients use it; the destructor stops it.
 #pragma once
 
 #include <sys/types.h>
